@@ -1,0 +1,297 @@
+// Line-based INI handling that leaves every line it does not change exactly as it found it.
+#include "platform/Profile.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+std::string_view trim(std::string_view s)
+{
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
+    return s;
+}
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+// "[Name]" gives Name; anything else is not a header.
+bool sectionName(std::string_view line, std::string_view &name)
+{
+    line = trim(line);
+    if (line.size() < 2 || line.front() != '[')
+        return false;
+    const auto close = line.find(']');
+    if (close == std::string_view::npos)
+        return false;
+    name = trim(line.substr(1, close - 1));
+    return true;
+}
+
+bool entry(std::string_view line, std::string_view &key, std::string_view &value)
+{
+    const std::string_view t = trim(line);
+    if (t.empty() || t.front() == ';')
+        return false;
+    const auto eq = line.find('=');
+    if (eq == std::string_view::npos)
+        return false;
+    key = trim(line.substr(0, eq));
+    value = trim(line.substr(eq + 1));
+    return !key.empty();
+}
+
+// The file a symbolic link finally names, so that a save replaces the target and keeps the link.
+std::string resolveLinks(const std::string &path)
+{
+    std::string current = path;
+    for (int depth = 0; depth < 16; ++depth) {
+        char buf[PATH_MAX];
+        const ssize_t n = readlink(current.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            return current;
+        std::string target(buf, static_cast<std::size_t>(n));
+        if (!target.empty() && target.front() != '/') {
+            const auto slash = current.rfind('/');
+            if (slash != std::string::npos)
+                target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+} // namespace
+
+Profile::Profile(std::string path) : m_path(std::move(path)) {}
+
+bool Profile::load()
+{
+    m_lines.clear();
+    m_dirty = false;
+    FILE *f = std::fopen(m_path.c_str(), "rb");
+    if (!f)
+        return errno == ENOENT;
+    std::string data;
+    char buf[8192];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        data.append(buf, n);
+    const bool failed = std::ferror(f) != 0;
+    const int err = errno;
+    std::fclose(f);
+    if (failed) {
+        errno = err ? err : EIO;
+        return false;
+    }
+    std::size_t start = 0;
+    while (start < data.size()) {
+        const auto nl = data.find('\n', start);
+        Line line;
+        if (nl == std::string::npos) {
+            line.text = data.substr(start);
+            start = data.size();
+        } else {
+            std::size_t end = nl;
+            line.end = "\n";
+            if (end > start && data[end - 1] == '\r') {
+                --end;
+                line.end = "\r\n";
+            }
+            line.text = data.substr(start, end - start);
+            start = nl + 1;
+        }
+        m_lines.push_back(std::move(line));
+    }
+    return true;
+}
+
+int Profile::findSection(std::string_view section) const
+{
+    for (std::size_t i = 0; i < m_lines.size(); ++i) {
+        std::string_view name;
+        if (sectionName(m_lines[i].text, name) && equalNoCase(name, trim(section)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int Profile::sectionEnd(int header) const
+{
+    std::size_t i = static_cast<std::size_t>(header) + 1;
+    std::string_view name;
+    while (i < m_lines.size() && !sectionName(m_lines[i].text, name))
+        ++i;
+    return static_cast<int>(i);
+}
+
+int Profile::findKey(int header, std::string_view key) const
+{
+    const int end = sectionEnd(header);
+    for (int i = header + 1; i < end; ++i) {
+        std::string_view k, v;
+        if (entry(m_lines[static_cast<std::size_t>(i)].text, k, v) && equalNoCase(k, trim(key)))
+            return i;
+    }
+    return -1;
+}
+
+bool Profile::hasKey(std::string_view section, std::string_view key) const
+{
+    const int header = findSection(section);
+    return header >= 0 && findKey(header, key) >= 0;
+}
+
+std::string Profile::readString(std::string_view section, std::string_view key,
+                                std::string_view defaultValue) const
+{
+    const int header = findSection(section);
+    if (header < 0)
+        return std::string(defaultValue);
+    const int line = findKey(header, key);
+    if (line < 0)
+        return std::string(defaultValue);
+    std::string_view k, v;
+    entry(m_lines[static_cast<std::size_t>(line)].text, k, v);
+    return std::string(v);
+}
+
+unsigned Profile::readInt(std::string_view section, std::string_view key, unsigned defaultValue) const
+{
+    if (!hasKey(section, key))
+        return defaultValue;
+    const std::string value = readString(section, key, "");
+    unsigned result = 0;
+    for (const char c : value) {
+        if (c < '0' || c > '9')
+            break;
+        result = result * 10u + static_cast<unsigned>(c - '0');
+    }
+    return result;
+}
+
+std::string Profile::newline() const
+{
+    for (const Line &line : m_lines) {
+        if (!line.end.empty())
+            return line.end;
+    }
+    return "\n";
+}
+
+void Profile::writeString(std::string_view section, std::string_view key, std::string_view value)
+{
+    const std::string nl = newline();
+    std::string text = std::string(trim(key)) + "=" + std::string(value);
+    int header = findSection(section);
+    if (header < 0) {
+        if (!m_lines.empty()) {
+            if (m_lines.back().end.empty())
+                m_lines.back().end = nl;
+            if (!trim(m_lines.back().text).empty())
+                m_lines.push_back(Line{"", nl});
+        }
+        m_lines.push_back(Line{"[" + std::string(trim(section)) + "]", nl});
+        m_lines.push_back(Line{text, nl});
+        m_dirty = true;
+        return;
+    }
+    const int line = findKey(header, key);
+    if (line >= 0) {
+        Line &existing = m_lines[static_cast<std::size_t>(line)];
+        // Keep the stored spelling of the key unless it is written anew, as the profile routines did.
+        std::string_view k, v;
+        entry(existing.text, k, v);
+        const std::string rewritten = std::string(k) + "=" + std::string(value);
+        if (rewritten != existing.text) {
+            existing.text = rewritten;
+            m_dirty = true;
+        }
+        return;
+    }
+    // New entry: after the last non-blank line of the section.
+    int at = sectionEnd(header);
+    while (at - 1 > header && trim(m_lines[static_cast<std::size_t>(at - 1)].text).empty())
+        --at;
+    Line &before = m_lines[static_cast<std::size_t>(at - 1)];
+    if (before.end.empty())
+        before.end = nl;
+    m_lines.insert(m_lines.begin() + at, Line{text, nl});
+    m_dirty = true;
+}
+
+bool Profile::save()
+{
+    const std::string target = resolveLinks(m_path);
+    const std::string temp = target + ".tmp-XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0)
+        return false;
+    struct stat st
+    {
+    };
+    mode_t mode = 0644;
+    if (stat(target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    else {
+        const mode_t mask = umask(0);
+        umask(mask);
+        mode = 0666 & ~mask;
+    }
+    std::string data;
+    for (const Line &line : m_lines)
+        data += line.text + line.end;
+    bool ok = fchmod(fd, mode) == 0;
+    std::size_t written = 0;
+    while (ok && written < data.size()) {
+        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            ok = false;
+            break;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    ok = ok && fsync(fd) == 0;
+    int err = errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(name.data(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(name.data());
+        errno = err;
+        return false;
+    }
+    m_dirty = false;
+    return true;
+}

@@ -1,0 +1,31 @@
+// Cutting UTF-8 text to fit a field never splits a character.
+#include "common/Utf8.h"
+#include "common/CountedString.h"
+
+#include <gtest/gtest.h>
+
+TEST(Utf8, CutsAtCharacterBoundaries)
+{
+    const std::string text = "ab\xC3\xA9"
+                             "c"; // "abéc"
+    EXPECT_EQ(utf8CutBytes(text, 3), "ab");
+    EXPECT_EQ(utf8CutBytes(text, 4), "ab\xC3\xA9");
+    EXPECT_EQ(utf8CutChars(text, 3), "ab\xC3\xA9");
+    EXPECT_EQ(utf8Length(text), 4u);
+    // A byte that is not UTF-8 counts as one character and is kept as it is.
+    EXPECT_EQ(utf8CutChars("a\xFF"
+                           "b",
+                           2),
+              "a\xFF");
+    EXPECT_EQ(utf8CutBytes("\xE2\x82", 5), "\xE2\x82");
+}
+
+TEST(CountedString, StoresCutTextAndReadsAnyLengthByte)
+{
+    CountedString<5> s;
+    s.assign("abcd\xC3\xA9");
+    EXPECT_EQ(s.length, 4);
+    EXPECT_EQ(s.str(), "abcd");
+    s.length = 200; // a damaged length byte reads as the whole field
+    EXPECT_EQ(s.bytes().size(), 5u);
+}

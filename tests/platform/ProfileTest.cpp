@@ -1,0 +1,127 @@
+// The profile file: letter case, comments and other lines kept, new entries, integers, atomic saves.
+#include "platform/Profile.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class ProfileTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char tmpl[] = "/tmp/horavox-profile-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        m_dir = tmpl;
+        m_path = m_dir + "/Horavox.ini";
+    }
+    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+
+    void write(const std::string &text) { std::ofstream(m_path, std::ios::binary) << text; }
+    std::string read() const
+    {
+        std::ifstream in(m_path, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
+    std::string m_dir;
+    std::string m_path;
+};
+
+} // namespace
+
+TEST_F(ProfileTest, MissingFileReadsDefaults)
+{
+    Profile p(m_path);
+    EXPECT_TRUE(p.load());
+    EXPECT_EQ(p.readString("Display", "Digital", "True"), "True");
+    EXPECT_EQ(p.readInt("Voice", "HowOften", 1), 1u);
+}
+
+TEST_F(ProfileTest, NamesIgnoreLetterCaseAndCommentsAreSkipped)
+{
+    write("; a comment=with an equals sign\n[display]\nDIGITAL = False \n[Voice]\nhowoften=15\n");
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    EXPECT_EQ(p.readString("Display", "Digital", "True"), "False");
+    EXPECT_EQ(p.readInt("VOICE", "HowOften", 1), 15u);
+    EXPECT_FALSE(p.hasKey("", "; a comment"));
+}
+
+TEST_F(ProfileTest, IntegersReadTheLeadingDigits)
+{
+    write("[V]\na=12abc\nb=abc\nc=-5\nd=\ne=0852\n");
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    EXPECT_EQ(p.readInt("V", "a", 7), 12u);
+    EXPECT_EQ(p.readInt("V", "b", 7), 0u);
+    EXPECT_EQ(p.readInt("V", "c", 7), 0u);
+    EXPECT_EQ(p.readInt("V", "d", 7), 0u);
+    EXPECT_EQ(p.readInt("V", "e", 7), 852u);
+    EXPECT_EQ(p.readInt("V", "missing", 7), 7u);
+}
+
+TEST_F(ProfileTest, WritesKeepEveryOtherLineByteForByte)
+{
+    const std::string before =
+        "; keep me\r\n[Main]\r\nPlaceFlags=0\r\n\r\n[Other]\r\nodd line without equals\r\nX=1\r\n";
+    write(before);
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    p.writeString("main", "placeflags", "2");
+    p.writeString("Main", "PlaceShowCmd", "1");
+    p.writeString("New", "Key", "v");
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(read(),
+              "; keep me\r\n[Main]\r\nPlaceFlags=2\r\nPlaceShowCmd=1\r\n\r\n[Other]\r\nodd line without "
+              "equals\r\nX=1\r\n\r\n[New]\r\nKey=v\r\n");
+}
+
+TEST_F(ProfileTest, SaveKeepsModeAndWritesThroughALink)
+{
+    write("[A]\nk=1\n");
+    chmod(m_path.c_str(), 0600);
+    const std::string link = m_dir + "/link.ini";
+    ASSERT_EQ(symlink(m_path.c_str(), link.c_str()), 0);
+    Profile p(link);
+    ASSERT_TRUE(p.load());
+    p.writeString("A", "k", "2");
+    ASSERT_TRUE(p.save());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(lstat(link.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(read(), "[A]\nk=2\n");
+}
+
+TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
+{
+    write("[A]\nk=1\n");
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    p.writeString("A", "k", "a longer value than the file size limit allows");
+    // A file size limit makes the write fail part-way, for root too.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const bool saved = p.save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(read(), "[A]\nk=1\n");
+}
