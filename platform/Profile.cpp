@@ -220,13 +220,10 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
     }
     const int line = findKey(header, key);
     if (line >= 0) {
+        // The line is written anew with the key as it is given now, as the profile routines did.
         Line &existing = m_lines[static_cast<std::size_t>(line)];
-        // Keep the stored spelling of the key unless it is written anew, as the profile routines did.
-        std::string_view k, v;
-        entry(existing.text, k, v);
-        const std::string rewritten = std::string(k) + "=" + std::string(value);
-        if (rewritten != existing.text) {
-            existing.text = rewritten;
+        if (text != existing.text) {
+            existing.text = text;
             m_dirty = true;
         }
         return;

@@ -78,13 +78,14 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineByteForByte)
     write(before);
     Profile p(m_path);
     ASSERT_TRUE(p.load());
-    p.writeString("main", "placeflags", "2");
+    p.writeString("main", "PlaceFlags", "2");
     p.writeString("Main", "PlaceShowCmd", "1");
     p.writeString("New", "Key", "v");
+    p.writeString("other", "x", "1");
     ASSERT_TRUE(p.save());
     EXPECT_EQ(read(),
               "; keep me\r\n[Main]\r\nPlaceFlags=2\r\nPlaceShowCmd=1\r\n\r\n[Other]\r\nodd line without "
-              "equals\r\nX=1\r\n\r\n[New]\r\nKey=v\r\n");
+              "equals\r\nx=1\r\n\r\n[New]\r\nKey=v\r\n");
 }
 
 TEST_F(ProfileTest, SaveKeepsModeAndWritesThroughALink)
