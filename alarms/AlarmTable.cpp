@@ -1,0 +1,262 @@
+// Loading, saving and reordering the 50 alarm slots.
+#include "alarms/AlarmTable.h"
+
+#include "common/EInOutError.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <stdexcept>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+[[noreturn]] void raiseIoError(int err)
+{
+    throw EInOutError(err ? err : EIO);
+}
+
+// The file a symbolic link finally names, so that a save replaces the target and keeps the link.
+std::string resolveLinks(const std::string &path)
+{
+    std::string current = path;
+    for (int depth = 0; depth < 16; ++depth) {
+        char buf[PATH_MAX];
+        const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
+        if (n < 0)
+            return current;
+        std::string target(buf, static_cast<std::size_t>(n));
+        if (!target.empty() && target.front() != '/') {
+            const auto slash = current.rfind('/');
+            if (slash != std::string::npos)
+                target = current.substr(0, slash + 1) + target;
+        }
+        current = target;
+    }
+    return current;
+}
+
+std::string folderOf(const std::string &path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Reads up to size bytes; fewer only at the end of the file. Returns the count, or -1 with errno set.
+ssize_t readFully(int fd, char *data, std::size_t size)
+{
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data + got, size - got);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return -1;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return static_cast<ssize_t>(got);
+}
+
+bool writeFully(int fd, const char *data, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        const ssize_t n = ::write(fd, data + written, size - written);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        written += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Writes data to a new file beside target and renames it over target once it is complete and on
+// disk, so that a failure at any step leaves the old file as it was. Returns 0 or an errno value.
+int replaceFile(const std::string &target, const std::string &data)
+{
+    struct stat st
+    {
+    };
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    // A file the user has made read-only stays protected, as it was when files were rewritten in place.
+    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    mode_t mode;
+    if (exists) {
+        mode = st.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
+    }
+
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
+        ok = false;
+        err = errno;
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return err ? err : EIO;
+    }
+    // The rename itself is made durable too; the new file is in place already, so a failure here
+    // is not reported as a failed save.
+    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return 0;
+}
+
+} // namespace
+
+AlarmTable::AlarmTable()
+{
+    std::memset(static_cast<void *>(m_slots), 0, sizeof m_slots);
+}
+
+TAlarmRec &AlarmTable::operator[](int slot)
+{
+    if (slot < 1 || slot > kSlots)
+        throw std::out_of_range("alarm slot " + std::to_string(slot));
+    return m_slots[slot - 1];
+}
+
+const TAlarmRec &AlarmTable::operator[](int slot) const
+{
+    if (slot < 1 || slot > kSlots)
+        throw std::out_of_range("alarm slot " + std::to_string(slot));
+    return m_slots[slot - 1];
+}
+
+int AlarmTable::usedCount() const
+{
+    int n = 0;
+    for (const TAlarmRec &rec : m_slots)
+        n += rec.Kind != Free;
+    return n;
+}
+
+void AlarmTable::LoadAlarmTable(const std::string &path)
+{
+    // Opened for reading only, so that a write-protected file still loads; the save then refuses it.
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+        // A missing file is no error: it is made empty and every slot is free.
+        const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+        if (created < 0 || ::close(created) != 0) {
+            m_loadState = LoadState::Failed;
+            raiseIoError(errno);
+        }
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    }
+    if (fd < 0) {
+        m_loadState = LoadState::Failed;
+        raiseIoError(errno);
+    }
+    std::vector<char> data(kFileSize);
+    const ssize_t got = readFully(fd, data.data(), data.size());
+    const int readErr = errno;
+    const bool closed = ::close(fd) == 0;
+    const int closeErr = errno;
+    if (got < 0 || !closed) {
+        m_loadState = LoadState::Failed;
+        raiseIoError(got < 0 ? readErr : closeErr);
+    }
+    loadFileBytes(data.data(), static_cast<std::size_t>(got));
+    m_loadState = LoadState::Loaded;
+}
+
+void AlarmTable::loadFileBytes(const char *data, std::size_t size)
+{
+    for (int k = 0; k < kSlots; ++k) {
+        m_slots[k].Kind = Free;
+        const std::size_t offset = static_cast<std::size_t>(k) * kRecordSize;
+        if (offset + kRecordSize <= size)
+            std::memcpy(static_cast<void *>(&m_slots[k]), data + offset, kRecordSize);
+    }
+    packUsedSlots();
+}
+
+void AlarmTable::packUsedSlots()
+{
+    // Used slots keep their order; the free ones follow with their bytes as they were.
+    TAlarmRec packed[kSlots];
+    int n = 0;
+    for (const TAlarmRec &rec : m_slots)
+        if (rec.Kind != Free)
+            packed[n++] = rec;
+    for (const TAlarmRec &rec : m_slots)
+        if (rec.Kind == Free)
+            packed[n++] = rec;
+    std::memcpy(static_cast<void *>(m_slots), packed, sizeof m_slots);
+}
+
+std::string AlarmTable::fileBytes() const
+{
+    return std::string(reinterpret_cast<const char *>(m_slots), kFileSize);
+}
+
+void AlarmTable::SaveAlarmTable(const std::string &path)
+{
+    if (m_loadState != LoadState::Loaded)
+        return;
+    const int err = replaceFile(resolveLinks(path), fileBytes());
+    if (err != 0)
+        raiseIoError(err);
+}
+
+void AlarmTable::RemoveSlot(int k)
+{
+    if (k < 1 || k > kSlots)
+        return;
+    m_slots[k - 1].Kind = Free;
+    for (int j = k; j < kSlots; ++j)
+        m_slots[j - 1] = m_slots[j];
+    m_slots[kSlots - 1].Kind = Free;
+}
+
+int AlarmTable::InsertInOrder(const TAlarmRec &rec)
+{
+    if (rec.Kind < Once || rec.Kind > Daily)
+        return 0;
+    // Start times are compared as whole minutes, so two 7:00 values that differ in their last bits
+    // still count as equal; an unreadable one counts as the earliest.
+    const std::int64_t start = minuteNumber(rec.StartTime);
+    int a = 1;
+    while (a <= kSlots && m_slots[a - 1].Kind != Free && m_slots[a - 1].Kind < rec.Kind)
+        ++a;
+    if (a > kSlots)
+        return 0;
+    int p = a;
+    while (p <= kSlots && m_slots[p - 1].Kind != Free && minuteNumber(m_slots[p - 1].StartTime) < start)
+        ++p;
+    if (p > kSlots || m_slots[kSlots - 1].Kind != Free)
+        return 0;
+    for (int j = kSlots; j > p; --j)
+        m_slots[j - 1] = m_slots[j - 2];
+    m_slots[p - 1] = rec;
+    return p;
+}

@@ -1,0 +1,67 @@
+// The table of 50 alarm slots and the alarm file that keeps it: 50 records of 261 bytes.
+#pragma once
+
+#include "alarms/TAlarmRec.h"
+
+#include <cstddef>
+#include <string>
+
+inline constexpr const char *kAlarmFileName = "Alarm.REc";
+
+// Slots are numbered 1 to 50. A slot is free when its Kind is 0; the used slots stand together from
+// slot 1, since the editor shows slot k as its k-th list line.
+class AlarmTable
+{
+public:
+    static constexpr int kSlots = 50;
+    static constexpr std::size_t kRecordSize = sizeof(TAlarmRec);
+    static constexpr std::size_t kFileSize = kSlots * kRecordSize;
+
+    // NotLoaded until a load has succeeded; Failed when the last load raised an error. Only a table
+    // that was loaded is ever saved, so a file that could not be read is never replaced by slots that
+    // do not come from it.
+    enum class LoadState { NotLoaded, Loaded, Failed };
+
+    AlarmTable();
+
+    // Slot 1..50. A number outside that range throws std::out_of_range.
+    TAlarmRec &operator[](int slot);
+    const TAlarmRec &operator[](int slot) const;
+
+    // The number of slots in use (Kind not 0).
+    int usedCount() const;
+
+    // Reads the file into the table. A missing file is created empty (all slots free). Any other
+    // failure to open, create or read it raises EInOutError and leaves the table unchanged with
+    // LoadState::Failed. Records past the 50th and a trailing part-record are not read; used slots
+    // that do not stand together from slot 1 are moved to the front, in their order.
+    void LoadAlarmTable(const std::string &path);
+
+    // Writes all 50 slots (13,050 bytes) as they are in memory. The new file replaces the old one only
+    // when it is complete and on disk; the old file's mode is kept and a symbolic link is written
+    // through. A failure raises EInOutError and leaves the old file and the table as they were. Unless
+    // the table was loaded (LoadState::Loaded) this does nothing at all.
+    void SaveAlarmTable(const std::string &path);
+
+    // Drops slot k (1..50) and moves the slots after it up by one; slot 50 becomes free. Other numbers
+    // are ignored.
+    void RemoveSlot(int k);
+
+    // Places a copy of rec (Kind 1-4) after the used slots of lower kind, before the first slot whose
+    // start time is not earlier. Returns its slot 1..50, or 0 when there is no room (or rec is not an
+    // alarm); the table is then unchanged.
+    int InsertInOrder(const TAlarmRec &rec);
+
+    LoadState loadState() const { return m_loadState; }
+
+    // The table as the file holds it: 50 records, slot 1 first.
+    std::string fileBytes() const;
+    // Fills the slots from file contents of any length, as a load does after reading the file.
+    void loadFileBytes(const char *data, std::size_t size);
+
+private:
+    void packUsedSlots();
+
+    TAlarmRec m_slots[kSlots];
+    LoadState m_loadState = LoadState::NotLoaded;
+};
