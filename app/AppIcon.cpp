@@ -25,7 +25,8 @@ QPixmap iconPixmap(int size)
                       i % 3 == 0 ? 2.6 : 1.5);
     }
     p.setPen(QPen(QColor(0, 0, 128), 4.5, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(32, 32), QPointF(32 + std::cos(-5 * M_PI / 6) * 14, 32 + std::sin(-5 * M_PI / 6) * 14));
+    p.drawLine(QPointF(32, 32),
+               QPointF(32 + std::cos(-5 * M_PI / 6) * 14, 32 + std::sin(-5 * M_PI / 6) * 14));
     p.setPen(QPen(QColor(0, 0, 128), 3.5, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(32, 32), QPointF(32 + std::cos(-M_PI / 6) * 21, 32 + std::sin(-M_PI / 6) * 21));
     p.setBrush(QColor(200, 40, 40));

@@ -12,17 +12,16 @@ struct ClockState
 {
     explicit ClockState(std::string folder)
         : dataFolder(std::move(folder)), profile(dataFolder + "/" + kSettingsFileName), settingsFile(profile)
-    {
-    }
+    {}
     ClockState(const ClockState &) = delete;
     ClockState &operator=(const ClockState &) = delete;
 
     std::string alarmFilePath() const { return dataFolder + "/" + kAlarmFileName; }
 
     std::string dataFolder;
-    Profile profile;  // "Horavox.ini": the settings and the window placements
+    Profile profile; // "Horavox.ini": the settings and the window placements
     SettingsFile settingsFile;
-    TClockSettings settings;  // the live settings
+    TClockSettings settings; // the live settings
     HotKeySettings hotKey;
-    AlarmTable alarmTable;  // the 50 alarm slots
+    AlarmTable alarmTable; // the 50 alarm slots
 };

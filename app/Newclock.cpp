@@ -23,11 +23,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <stdexcept>
 
 namespace {
 
 constexpr int kSpeedBarHeight = 28;
-constexpr int kTickDelayMs = 4;       // how long after the whole second the tick runs
+constexpr int kTickDelayMs = 4; // how long after the whole second the tick runs
 constexpr qint64 kHoldAfterToggleMs = 800;
 
 // A colour of the settings as the palette shows it now (system colours are resolved when drawing).
@@ -113,11 +114,11 @@ TMain::~TMain() = default;
 
 void TMain::buildSpeedBar()
 {
-    static const char *const kHints[7] = {"Preferences", "Alarms", "CD Player", "Timers",
-                                          "About Hora Vox", "Help", "Exit"};
-    static const SpeedPicture kPictures[7] = {SpeedPicture::Options, SpeedPicture::Alarms, SpeedPicture::CdPlayer,
-                                              SpeedPicture::Timers,  SpeedPicture::About,  SpeedPicture::Help,
-                                              SpeedPicture::Exit};
+    static const char *const kHints[7] = {"Preferences",    "Alarms", "CD Player", "Timers",
+                                          "About Hora Vox", "Help",   "Exit"};
+    static const SpeedPicture kPictures[7] = {
+        SpeedPicture::Options, SpeedPicture::Alarms, SpeedPicture::CdPlayer, SpeedPicture::Timers,
+        SpeedPicture::About,   SpeedPicture::Help,   SpeedPicture::Exit};
     for (int i = 0; i < 7; ++i) {
         auto *button = new QToolButton(Panel1);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
@@ -142,20 +143,27 @@ void TMain::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    connect(PopupMenu1->addAction(QStringLiteral("Count up ")), &QAction::triggered, this, &TMain::CountUpClick);
-    connect(PopupMenu1->addAction(QStringLiteral("Count Down")), &QAction::triggered, this, &TMain::CountDownClick);
+    connect(PopupMenu1->addAction(QStringLiteral("Count up ")), &QAction::triggered, this,
+            &TMain::CountUpClick);
+    connect(PopupMenu1->addAction(QStringLiteral("Count Down")), &QAction::triggered, this,
+            &TMain::CountDownClick);
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    connect(PopupMenu2->addAction(QStringLiteral("&Options")), &QAction::triggered, this, &TMain::SpeedButton1Click);
-    connect(PopupMenu2->addAction(QStringLiteral("&Alarms")), &QAction::triggered, this, &TMain::SpeedButton2Click);
+    connect(PopupMenu2->addAction(QStringLiteral("&Options")), &QAction::triggered, this,
+            &TMain::SpeedButton1Click);
+    connect(PopupMenu2->addAction(QStringLiteral("&Alarms")), &QAction::triggered, this,
+            &TMain::SpeedButton2Click);
     connect(PopupMenu2->addAction(QStringLiteral("&CD Player")), &QAction::triggered, this,
             &TMain::SpeedButton3Click);
     QMenu *timers = PopupMenu2->addMenu(QStringLiteral("&Timers"));
     connect(timers->addAction(QStringLiteral("&Up Timer")), &QAction::triggered, this, &TMain::CountUpClick);
-    connect(timers->addAction(QStringLiteral("&Down Timer")), &QAction::triggered, this, &TMain::CountDownClick);
-    connect(PopupMenu2->addAction(QStringLiteral("A&bout")), &QAction::triggered, this, &TMain::SpeedButton5Click);
-    connect(PopupMenu2->addAction(QStringLiteral("&Help")), &QAction::triggered, this, &TMain::SpeedButton6Click);
+    connect(timers->addAction(QStringLiteral("&Down Timer")), &QAction::triggered, this,
+            &TMain::CountDownClick);
+    connect(PopupMenu2->addAction(QStringLiteral("A&bout")), &QAction::triggered, this,
+            &TMain::SpeedButton5Click);
+    connect(PopupMenu2->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
+            &TMain::SpeedButton6Click);
     connect(PopupMenu2->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -165,6 +173,9 @@ void TMain::FormCreate()
         // The hot-key hook is installed here once the hot-key service exists.
         m_tick.LastMinute = 100;
         // The time texts are fixed (":" and "AM"/"PM", "mm/dd/yy") by the formats the program uses.
+        if (!m_state.profile.load())
+            throw std::runtime_error("The settings file " + m_state.profile.path() +
+                                     " could not be read: " + std::strerror(errno));
         m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
         ApplyDisplaySettings();
         applyHints();
@@ -231,9 +242,9 @@ void TMain::ScaleFrame(ScaleRounding rounding)
 
 void TMain::MeasureRoom()
 {
-    const TextRoom room = ::MeasureRoom(Panel2->height(), Panel2->width(), Panel2->borderWidth(), Panel2->bevelWidth(),
-                                        Panel2->bevelInner() != PanelBevel::None,
-                                        Panel2->bevelOuter() != PanelBevel::None);
+    const TextRoom room =
+        ::MeasureRoom(Panel2->height(), Panel2->width(), Panel2->borderWidth(), Panel2->bevelWidth(),
+                      Panel2->bevelInner() != PanelBevel::None, Panel2->bevelOuter() != PanelBevel::None);
     MaxFontHeight = room.MaxFontHeight;
     MaxTextWidth = room.MaxTextWidth;
 }
@@ -383,7 +394,8 @@ bool TMain::SaveSettings(bool withPlacement, bool interactive)
         Placement1->writePlacement();
     if (!m_state.profile.save()) {
         report(QStringLiteral("The settings could not be saved to %1: %2")
-                   .arg(QString::fromStdString(m_state.profile.path()), QString::fromLocal8Bit(std::strerror(errno))));
+                   .arg(QString::fromStdString(m_state.profile.path()),
+                        QString::fromLocal8Bit(std::strerror(errno))));
         return false;
     }
     try {

@@ -1,6 +1,7 @@
 // TMain: the main clock window, with its speed bar, clock panel, menus and the once-a-second tick.
 #pragma once
 
+#include "app/ClockFrame.h"
 #include "app/ClockTick.h"
 #include "app/SettingsLoadHost.h"
 #include "app/TickHost.h"

@@ -29,7 +29,6 @@ public:
 } // namespace
 
 ProgramSound::ProgramSound() : m_sound(std::make_unique<SilentSound>()), m_clips(std::make_unique<NoClips>())
-{
-}
+{}
 
 ProgramSound::~ProgramSound() = default;

@@ -3,10 +3,10 @@
 #include "app/AppIcon.h"
 #include "app/ClockState.h"
 #include "app/Newclock.h"
+#include "app/ProgramSound.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
-#include "app/ProgramSound.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -39,7 +39,9 @@ void watchSignals(TMain &window)
         [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
         window.closeForSession();
     });
-    struct sigaction sa{};
+    struct sigaction sa
+    {
+    };
     sa.sa_handler = onSignal;
     sigemptyset(&sa.sa_mask);
     sa.sa_flags = SA_RESTART;
@@ -111,7 +113,8 @@ int main(int argc, char *argv[])
     g_state = &state;
     std::atexit(saveAtExit);
     watchSignals(mainWindow);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow, [&] { mainWindow.closeForSession(); });
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
+                     [&] { mainWindow.closeForSession(); });
 
     if (iconic)
         mainWindow.showMinimized();
@@ -120,8 +123,9 @@ int main(int argc, char *argv[])
     if (announceEarly)
         mainWindow.announceRequest();
     if (!mainWindow.creationError().isEmpty()) {
-        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"), mainWindow.creationError(),
-                                    QMessageBox::Ok, &mainWindow);
+        std::fprintf(stderr, "horavox: %s\n", mainWindow.creationError().toLocal8Bit().constData());
+        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
+                                    mainWindow.creationError(), QMessageBox::Ok, &mainWindow);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     }

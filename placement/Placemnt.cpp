@@ -46,7 +46,8 @@ void TPlacement::applyPlacement(QWidget *window, const WindowPlacement &p)
     if (p.showCmd == SW_SHOWMAXIMIZED)
         state = Qt::WindowMaximized;
     else if (p.showCmd == SW_SHOWMINIMIZED)
-        state = (p.flags & WPF_RESTORETOMAXIMIZED) ? Qt::WindowMinimized | Qt::WindowMaximized : Qt::WindowMinimized;
+        state = (p.flags & WPF_RESTORETOMAXIMIZED) ? Qt::WindowMinimized | Qt::WindowMaximized
+                                                   : Qt::WindowMinimized;
     window->setWindowState(state);
 }
 

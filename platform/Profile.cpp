@@ -91,9 +91,12 @@ bool Profile::load()
 {
     m_lines.clear();
     m_dirty = false;
+    m_loadFailed = false;
     FILE *f = std::fopen(m_path.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT;
+    if (!f) {
+        m_loadFailed = errno != ENOENT;
+        return !m_loadFailed;
+    }
     std::string data;
     char buf[8192];
     size_t n;
@@ -103,6 +106,7 @@ bool Profile::load()
     const int err = errno;
     std::fclose(f);
     if (failed) {
+        m_loadFailed = true;
         errno = err ? err : EIO;
         return false;
     }
@@ -241,6 +245,10 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
 
 bool Profile::save()
 {
+    if (m_loadFailed) {
+        errno = EIO;
+        return false;
+    }
     const std::string target = resolveLinks(m_path);
     const std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());

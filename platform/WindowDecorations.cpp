@@ -10,7 +10,6 @@ namespace {
 constexpr std::uint32_t MWM_HINTS_DECORATIONS = 1u << 1;
 constexpr std::uint32_t MWM_DECOR_ALL = 1u << 0;
 constexpr std::uint32_t MWM_DECOR_BORDER = 1u << 1;
-constexpr std::uint32_t MWM_DECOR_RESIZEH = 1u << 2;
 
 xcb_connection_t *x11Connection()
 {
@@ -33,8 +32,7 @@ bool setTitleBarShown(QWidget *window, bool shown)
         return false;
     const xcb_atom_t atom = reply->atom;
     free(reply);
-    const std::uint32_t hints[5] = {MWM_HINTS_DECORATIONS, 0,
-                                    shown ? MWM_DECOR_ALL : (MWM_DECOR_BORDER | MWM_DECOR_RESIZEH), 0, 0};
+    const std::uint32_t hints[5] = {MWM_HINTS_DECORATIONS, 0, shown ? MWM_DECOR_ALL : MWM_DECOR_BORDER, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, 5, hints);
     xcb_flush(c);
     return true;

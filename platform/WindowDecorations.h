@@ -3,6 +3,7 @@
 
 class QWidget;
 
-// Sets _MOTIF_WM_HINTS on the window: all decorations, or a resizable border without a title.
+// Sets _MOTIF_WM_HINTS on the window: all decorations, or only a border (window managers drop the
+// title only when neither title nor resize handles are asked for; resizing stays allowed).
 // Changing Qt's window flags instead would unmap the window. Returns false off X11.
 bool setTitleBarShown(QWidget *window, bool shown);

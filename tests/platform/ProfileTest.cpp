@@ -126,3 +126,18 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
     EXPECT_FALSE(saved);
     EXPECT_EQ(read(), "[A]\nk=1\n");
 }
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // A folder in the file's place reads as an input/output error, for root too.
+    ASSERT_EQ(mkdir(m_path.c_str(), 0700), 0);
+    Profile p(m_path);
+    EXPECT_FALSE(p.load());
+    p.writeString("A", "k", "1");
+    EXPECT_FALSE(p.save());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
