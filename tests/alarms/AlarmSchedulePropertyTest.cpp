@@ -104,12 +104,12 @@ TEST(ScheduleProperty, ValidRecords)
         TAlarmRec rec = randomValidRecord(r, now);
         const bool catchUp = r.chance(50);
         ComputeNextRun(rec, catchUp, now.value);
-        SCOPED_TRACE(::testing::Message() << "record " << i << " kind " << rec.Kind << " which " << rec.Which
-                                          << " days " << rec.RecursDays << " now " << now.ms);
+        SCOPED_TRACE(::testing::Message() << "record " << i << " kind " << +rec.Kind << " which "
+                                          << +rec.Which << " days " << +rec.RecursDays << " now " << now.ms);
 
         const std::int64_t next = minuteNumber(rec.NextRun);
         const std::int64_t current = now.ms / 60'000;
-        ASSERT_NE(rec.NextRun, kNeverDue);
+        ASSERT_NE(TDateTime(rec.NextRun), kNeverDue);
         ASSERT_EQ(next * 60'000, msecNumber(rec.NextRun)) << "not a whole minute";
         const bool caughtUp = catchUp && rec.Kind != Every && next == current &&
                               minuteOfDay(rec.NextRun) != minuteOfDay(rec.StartTime);
@@ -121,7 +121,7 @@ TEST(ScheduleProperty, ValidRecords)
             ASSERT_GE(next, current);
         }
         if (caughtUp) {
-            ASSERT_LT(rec.StartTime, rec.StopTime);
+            ASSERT_LT(TDateTime(rec.StartTime), TDateTime(rec.StopTime));
             ASSERT_NE(minuteNumber(rec.StopAt), now.today * 1440 + minuteOfDay(rec.StopTime)) << "ran twice";
         } else if (!catchUp && rec.Kind == Recurs) {
             ASSERT_EQ(next, recursReference(rec, now));

@@ -399,7 +399,7 @@ TEST_P(BadRecordTest, NeverComesDue)
     TAlarmRec rec = GetParam().rec;
     for (const bool catchUp : {false, true}) {
         ComputeNextRun(rec, catchUp, march(5, 7, 0, 0, 5));
-        EXPECT_EQ(rec.NextRun, kNeverDue);
+        EXPECT_EQ(TDateTime(rec.NextRun), kNeverDue);
         EXPECT_FALSE(IsAlarmDue(rec, rec.NextRun));
         ComputeStopAt(rec);
         EXPECT_FALSE(IsStopDue(rec, rec.StopAt));
@@ -414,7 +414,7 @@ TEST(BadClock, UnusableTimeGivesNoRun)
     TAlarmRec rec = daily(at(7, 0));
     for (const double now : {kNaN, HUGE_VAL, -1e300, 1e300}) {
         ComputeNextRun(rec, true, now);
-        EXPECT_EQ(rec.NextRun, kNeverDue);
+        EXPECT_EQ(TDateTime(rec.NextRun), kNeverDue);
     }
 }
 

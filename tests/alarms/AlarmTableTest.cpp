@@ -139,7 +139,7 @@ TEST_F(AlarmTableTest, UsedSlotsAreMovedToTheFrontInTheirOrder)
     EXPECT_EQ(table.usedCount(), 2);
     EXPECT_EQ(table[1].Text.str(), "second");
     EXPECT_EQ(table[2].Text.str(), "fifth");
-    EXPECT_EQ(table[3].Kind, Free);
+    EXPECT_EQ(int(table[3].Kind), Free);
 }
 
 TEST_F(AlarmTableTest, AnyBytesOfUsedSlotsAreWrittenBackUnchanged)
@@ -179,32 +179,41 @@ TEST_F(AlarmTableTest, GarbageOfAnyLengthLoads)
 
 TEST_F(AlarmTableTest, FileThatCannotBeOpenedIsReportedAndNeverOverwritten)
 {
-    write(records(3));
+    // A link that names itself is there but cannot be opened.
+    ASSERT_EQ(::symlink(kAlarmFileName, m_path.c_str()), 0);
     AlarmTable table;
-    // No file descriptor left: the file exists but cannot be opened.
-    const int lowestFree = ::dup(2);
-    ASSERT_GE(lowestFree, 0);
-    ::close(lowestFree);
-    rlimit old{};
-    getrlimit(RLIMIT_NOFILE, &old);
-    rlimit none = old;
-    none.rlim_cur = static_cast<rlim_t>(lowestFree);
-    setrlimit(RLIMIT_NOFILE, &none);
     std::string message;
     try {
         table.LoadAlarmTable(m_path);
     } catch (const EInOutError &e) {
         message = e.what();
     }
-    setrlimit(RLIMIT_NOFILE, &old);
-    EXPECT_EQ(message, "I/O error 24");
+    EXPECT_EQ(message, "I/O error 40");
     EXPECT_EQ(table.loadState(), AlarmTable::LoadState::Failed);
 
-    // The user adds an alarm; the save point leaves the file that was not loaded alone.
+    // The user adds an alarm; the save point leaves what it could not load alone.
     EXPECT_EQ(table.InsertInOrder(daily(at(6, 0))), 1);
     table.SaveAlarmTable(m_path);
-    EXPECT_EQ(read(), records(3));
+    char target[64] = {};
+    EXPECT_EQ(::readlink(m_path.c_str(), target, sizeof target - 1),
+              static_cast<ssize_t>(std::strlen(kAlarmFileName)));
+    EXPECT_STREQ(target, kAlarmFileName);
     EXPECT_EQ(filesInDir(), 1);
+}
+
+TEST_F(AlarmTableTest, UnreadableFileIsNeverOverwrittenUntilALoadSucceeds)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "root reads any file";
+    write(records(3));
+    ASSERT_EQ(::chmod(m_path.c_str(), 0200), 0); // write-only: it cannot be read
+    AlarmTable table;
+    EXPECT_THROW(table.LoadAlarmTable(m_path), EInOutError);
+    EXPECT_EQ(table.loadState(), AlarmTable::LoadState::Failed);
+    table.InsertInOrder(daily(at(6, 0)));
+    table.SaveAlarmTable(m_path);
+    ASSERT_EQ(::chmod(m_path.c_str(), 0600), 0);
+    EXPECT_EQ(read(), records(3));
 
     // Once a load succeeds, saves write again.
     table.LoadAlarmTable(m_path);
@@ -332,7 +341,7 @@ TEST(AlarmTableSlots, RemoveClosesTheGap)
     EXPECT_EQ(table.usedCount(), 9);
     for (int k = 3; k <= 9; ++k)
         EXPECT_EQ(table[k].Text.str(), "alarm " + std::to_string(k + 1));
-    EXPECT_EQ(table[10].Kind, Free);
+    EXPECT_EQ(int(table[10].Kind), Free);
 }
 
 TEST(AlarmTableSlots, RemoveTheLastOfAFullTable)
@@ -342,7 +351,7 @@ TEST(AlarmTableSlots, RemoveTheLastOfAFullTable)
         ASSERT_GT(table.InsertInOrder(daily(at(7, 0))), 0);
     table.RemoveSlot(50);
     EXPECT_EQ(table.usedCount(), 49);
-    EXPECT_EQ(table[50].Kind, Free);
+    EXPECT_EQ(int(table[50].Kind), Free);
     EXPECT_EQ(table[50].Active, 1);
 }
 
