@@ -9,6 +9,9 @@
 
 namespace {
 
+// Pixels around a text's box that glyphs may still touch (overhangs, kerning).
+constexpr int kGlyphSlack = 3;
+
 // One bevel of the given width: the top and left edges in one colour, the bottom and right in the other.
 // r holds inclusive edges and shrinks by the width.
 void frame3D(QPainter &p, QRect &r, const QColor &topLeft, const QColor &bottomRight, int width)
@@ -40,10 +43,33 @@ void ClockPanel::setText(const QString &text)
 {
     if (text == m_text)
         return;
-    // Only the text's own area is drawn again: with seconds shown this runs every second.
-    const QRect before = textRect(m_text);
+    // Only what changed is drawn again: with seconds shown this runs every second, and mostly one
+    // digit changes.
+    const QRect dirty = changedTextRect(m_text, text);
     m_text = text;
-    update(before.united(textRect(m_text)));
+    update(dirty);
+}
+
+QRect ClockPanel::changedTextRect(const QString &before, const QString &after) const
+{
+    const QFontMetrics fm(fontForCell(m_cellHeight));
+    const QRect whole = textRect(after);
+    if (before.isEmpty() || fm.horizontalAdvance(before) != fm.horizontalAdvance(after))
+        return textRect(before).united(whole);
+    // Same width, so the text stands in the same place: only the characters between the common
+    // beginning and the common end are new.
+    qsizetype prefix = 0;
+    while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+        ++prefix;
+    qsizetype suffix = 0;
+    while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+           before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+        ++suffix;
+    const QRect inner = innerRect();
+    const int textLeft = inner.left() + (inner.width() - fm.horizontalAdvance(after)) / 2;
+    const int left = textLeft + fm.horizontalAdvance(after.left(prefix)) - kGlyphSlack;
+    const int right = textLeft + fm.horizontalAdvance(after.left(after.size() - suffix)) + kGlyphSlack;
+    return QRect(QPoint(left, whole.top()), QPoint(right, whole.bottom())) & inner;
 }
 
 QRect ClockPanel::innerRect() const
@@ -60,8 +86,10 @@ QRect ClockPanel::textRect(const QString &text) const
 {
     const QRect inner = innerRect();
     const QFontMetrics fm(fontForCell(m_cellHeight));
-    // A pixel of slack each side for glyphs that reach past their advance.
-    return fm.boundingRect(inner, Qt::AlignCenter | Qt::TextSingleLine, text).adjusted(-2, -2, 2, 2) & inner;
+    // Slack each side for glyphs that reach past their advance.
+    return fm.boundingRect(inner, Qt::AlignCenter | Qt::TextSingleLine, text)
+               .adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack) &
+           inner;
 }
 
 void ClockPanel::setColor(const QColor &color)

@@ -46,6 +46,7 @@ private:
     QFont fontForCell(int cellHeight) const;
     QRect innerRect() const;
     QRect textRect(const QString &text) const;
+    QRect changedTextRect(const QString &before, const QString &after) const;
 
     QString m_text;
     QColor m_color;

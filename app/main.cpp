@@ -86,6 +86,11 @@ int main(int argc, char *argv[])
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
 
+    // The clock's repaints are a few hundred pixels; through shared memory each one costs a round trip
+    // to the X server and a hand-over between threads, more than sending the pixels themselves.
+    if (!std::getenv("QT_XCB_NO_MITSHM"))
+        setenv("QT_XCB_NO_MITSHM", "1", 1);
+
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hora Vox"));
     QApplication::setApplicationVersion(QStringLiteral(HORAVOX_VERSION));
