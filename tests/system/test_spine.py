@@ -67,6 +67,36 @@ class SpineTest(unittest.TestCase):
         state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), 5), state())
 
+    def test_iconic_start_and_second_copy_restores(self):
+        self.clock = Clock(PROGRAM, self.display, args=["-iconic"]).start()
+        hidden = lambda: self.display.run(["xdotool", "search", "--name", "^Hora Vox$"]).split()
+        self.assertTrue(wait_for(hidden, 10), self.clock.log_text())
+        window = int(hidden()[-1])
+        state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE", "WM_STATE"])
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_HIDDEN" in state() or "Iconic" in state(), 5), state())
+        self.assertEqual(self.clock.start_second(), 0)
+        self.assertTrue(wait_for(lambda: window in self.display.windows("^Hora Vox$"), 5), state())
+
+    def test_signal_closes_through_the_save(self):
+        self.clock = Clock(PROGRAM, self.display).start()
+        self.clock.main_window()
+        self.clock.proc.terminate()
+        self.assertEqual(self.clock.proc.wait(10), 0)
+        self.assertIn("[Voice]", self.clock.read_file("Horavox.ini"))
+        self.assertEqual(len(self.clock.read_file("Alarm.REc", "rb")), 13050)
+
+    def test_losing_the_display_still_saves(self):
+        display = Display()
+        try:
+            self.clock = Clock(PROGRAM, display).start()
+            self.clock.main_window()
+            display.xvfb.kill()
+            self.clock.proc.wait(10)
+            self.assertIn("[Voice]", self.clock.read_file("Horavox.ini"))
+            self.assertEqual(len(self.clock.read_file("Alarm.REc", "rb")), 13050)
+        finally:
+            display.close()
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
