@@ -7,6 +7,7 @@ AlarmPasses::AlarmPasses(AlarmTable &table, const TClockSettings &settings, cons
                          AlarmActions &actions)
     : m_table(table), m_settings(settings), m_clock(clock), m_actions(actions)
 {
+    m_stopped.fill(kNoMinute);
 }
 
 void AlarmPasses::minuteCheck(const MinuteCheck &check)
@@ -38,10 +39,16 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
         return m != kNoMinute && m >= firstSkipped && m <= lastSkipped;
     };
 
+    const bool sameMinuteAgain = check.previousMinute && minuteNumber(*check.previousMinute) == current;
     for (int k = 1; k <= AlarmTable::kSlots; ++k) {
         TAlarmRec &slot = m_table[k];
-        if (IsStopDue(slot, check.CurrentMinute) || (inSkipped(slot.StopAt) && IsStopDue(slot, slot.StopAt)))
-            m_actions.stopActions(slot);
+        if (!IsStopDue(slot, check.CurrentMinute) && !(inSkipped(slot.StopAt) && IsStopDue(slot, slot.StopAt)))
+            continue;
+        const std::int64_t stopMinute = minuteNumber(slot.StopAt);
+        if (stopMinute == m_stopped[k] && !sameMinuteAgain)
+            continue;
+        m_stopped[k] = stopMinute;
+        m_actions.stopActions(slot);
     }
 
     for (int k = 1; k <= AlarmTable::kSlots; ++k) {

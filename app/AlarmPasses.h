@@ -7,6 +7,7 @@
 #include "app/TickAlarms.h"
 #include "platform/Clock.h"
 
+#include <array>
 #include <cstdint>
 
 class AlarmPasses : public TickAlarms
@@ -32,4 +33,7 @@ private:
     const TClockSettings &m_settings;
     const Clock &m_clock;
     AlarmActions &m_actions;
+    // The StopAt minute whose stop actions each slot last ran: after the clock is set back, the same
+    // stop is not run again (a second check within the same minute still runs it, as the hot key does).
+    std::array<std::int64_t, AlarmTable::kSlots + 1> m_stopped;
 };
