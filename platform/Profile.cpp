@@ -91,9 +91,12 @@ bool Profile::load()
 {
     m_lines.clear();
     m_dirty = false;
+    m_loadFailed = false;
     FILE *f = std::fopen(m_path.c_str(), "rb");
-    if (!f)
-        return errno == ENOENT;
+    if (!f) {
+        m_loadFailed = errno != ENOENT;
+        return !m_loadFailed;
+    }
     std::string data;
     char buf[8192];
     size_t n;
@@ -103,6 +106,7 @@ bool Profile::load()
     const int err = errno;
     std::fclose(f);
     if (failed) {
+        m_loadFailed = true;
         errno = err ? err : EIO;
         return false;
     }
@@ -220,13 +224,10 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
     }
     const int line = findKey(header, key);
     if (line >= 0) {
+        // The line is written anew with the key as it is given now, as the profile routines did.
         Line &existing = m_lines[static_cast<std::size_t>(line)];
-        // Keep the stored spelling of the key unless it is written anew, as the profile routines did.
-        std::string_view k, v;
-        entry(existing.text, k, v);
-        const std::string rewritten = std::string(k) + "=" + std::string(value);
-        if (rewritten != existing.text) {
-            existing.text = rewritten;
+        if (text != existing.text) {
+            existing.text = text;
             m_dirty = true;
         }
         return;
@@ -244,6 +245,10 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
 
 bool Profile::save()
 {
+    if (m_loadFailed) {
+        errno = EIO;
+        return false;
+    }
     const std::string target = resolveLinks(m_path);
     const std::string temp = target + ".tmp-XXXXXX";
     std::vector<char> name(temp.begin(), temp.end());

@@ -14,7 +14,7 @@ public:
     explicit Profile(std::string path);
 
     // Reads the file again. A missing file is an empty profile. Returns false (with errno set) when
-    // the file exists but cannot be read.
+    // the file exists but cannot be read; such a file is then never replaced by save().
     bool load();
     const std::string &path() const { return m_path; }
 
@@ -49,4 +49,5 @@ private:
     std::string m_path;
     std::vector<Line> m_lines;
     bool m_dirty = false;
+    bool m_loadFailed = false;
 };

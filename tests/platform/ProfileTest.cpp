@@ -78,13 +78,14 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineByteForByte)
     write(before);
     Profile p(m_path);
     ASSERT_TRUE(p.load());
-    p.writeString("main", "placeflags", "2");
+    p.writeString("main", "PlaceFlags", "2");
     p.writeString("Main", "PlaceShowCmd", "1");
     p.writeString("New", "Key", "v");
+    p.writeString("other", "x", "1");
     ASSERT_TRUE(p.save());
     EXPECT_EQ(read(),
               "; keep me\r\n[Main]\r\nPlaceFlags=2\r\nPlaceShowCmd=1\r\n\r\n[Other]\r\nodd line without "
-              "equals\r\nX=1\r\n\r\n[New]\r\nKey=v\r\n");
+              "equals\r\nx=1\r\n\r\n[New]\r\nKey=v\r\n");
 }
 
 TEST_F(ProfileTest, SaveKeepsModeAndWritesThroughALink)
@@ -124,4 +125,19 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
     setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_FALSE(saved);
     EXPECT_EQ(read(), "[A]\nk=1\n");
+}
+
+TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced)
+{
+    // A folder in the file's place reads as an input/output error, for root too.
+    ASSERT_EQ(mkdir(m_path.c_str(), 0700), 0);
+    Profile p(m_path);
+    EXPECT_FALSE(p.load());
+    p.writeString("A", "k", "1");
+    EXPECT_FALSE(p.save());
+    struct stat st
+    {
+    };
+    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
 }

@@ -1,0 +1,154 @@
+// The panel paints its own frame pixel by pixel, because one Qt frame style cannot give the old
+// desktop's combinations of outer bevel, border and inner bevel.
+#include "app/ClockPanel.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace {
+
+// One bevel of the given width: the top and left edges in one colour, the bottom and right in the other.
+// r holds inclusive edges and shrinks by the width.
+void frame3D(QPainter &p, QRect &r, const QColor &topLeft, const QColor &bottomRight, int width)
+{
+    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
+        const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
+        p.setPen(topLeft);
+        p.drawLine(left, bottom, left, top);
+        p.drawLine(left, top, right - 1, top);
+        p.setPen(bottomRight);
+        p.drawLine(right, top, right, bottom);
+        p.drawLine(right, bottom, left, bottom);
+        r.adjust(1, 1, -1, -1);
+    }
+}
+
+} // namespace
+
+ClockPanel::ClockPanel(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    m_color = QColor(192, 192, 192);
+    m_fontColor = QColor(128, 0, 0);
+    m_font = QFont(QStringLiteral("Times New Roman"));
+    m_font.setBold(true);
+}
+
+void ClockPanel::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    update();
+}
+
+void ClockPanel::setColor(const QColor &color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    update();
+}
+
+void ClockPanel::setFontColor(const QColor &color)
+{
+    if (color == m_fontColor)
+        return;
+    m_fontColor = color;
+    update();
+}
+
+void ClockPanel::setBevels(PanelBevel outer, PanelBevel inner)
+{
+    m_outer = outer;
+    m_inner = inner;
+    update();
+}
+
+void ClockPanel::setFrameWidths(int bevelWidth, int borderWidth)
+{
+    m_bevelWidth = std::max(bevelWidth, 0);
+    m_borderWidth = std::max(borderWidth, 0);
+    update();
+}
+
+void ClockPanel::setTextFont(const QFont &font)
+{
+    m_font = font;
+    m_pixelSizeForCell.clear();
+    update();
+}
+
+QFont ClockPanel::fontForCell(int cellHeight) const
+{
+    cellHeight = std::max(cellHeight, 1);
+    auto it = m_pixelSizeForCell.constFind(cellHeight);
+    int pixelSize;
+    if (it != m_pixelSizeForCell.constEnd()) {
+        pixelSize = *it;
+    } else {
+        // The largest pixel size whose cell is not higher than asked; cells grow with the size.
+        QFont f = m_font;
+        int low = 1, high = std::max(2, cellHeight * 2);
+        pixelSize = 1;
+        while (low <= high) {
+            const int mid = (low + high) / 2;
+            f.setPixelSize(mid);
+            const QFontMetrics fm(f);
+            if (fm.ascent() + fm.descent() <= cellHeight) {
+                pixelSize = mid;
+                low = mid + 1;
+            } else {
+                high = mid - 1;
+            }
+        }
+        m_pixelSizeForCell.insert(cellHeight, pixelSize);
+    }
+    QFont f = m_font;
+    f.setPixelSize(pixelSize);
+    return f;
+}
+
+void ClockPanel::setFontHeight(int cellHeight)
+{
+    cellHeight = std::max(cellHeight, 1);
+    if (cellHeight == m_cellHeight)
+        return;
+    m_cellHeight = cellHeight;
+    update();
+}
+
+int ClockPanel::textWidth(const QString &text, int cellHeight) const
+{
+    return QFontMetrics(fontForCell(cellHeight)).horizontalAdvance(text);
+}
+
+void ClockPanel::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    const QColor light = palette().color(QPalette::Light);
+    const QColor shadow = palette().color(QPalette::Dark);
+    QRect r = rect();
+    p.fillRect(r, m_color);
+    if (m_outer != PanelBevel::None) {
+        const bool raised = m_outer == PanelBevel::Raised;
+        frame3D(p, r, raised ? light : shadow, raised ? shadow : light, m_bevelWidth);
+    }
+    frame3D(p, r, m_color, m_color, m_borderWidth);
+    if (m_inner != PanelBevel::None) {
+        const bool raised = m_inner == PanelBevel::Raised;
+        frame3D(p, r, raised ? light : shadow, raised ? shadow : light, m_bevelWidth);
+    }
+    p.setClipRect(r);
+    p.setFont(fontForCell(m_cellHeight));
+    p.setPen(m_fontColor);
+    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+}
+
+void ClockPanel::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}

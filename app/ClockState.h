@@ -1,0 +1,27 @@
+// The program's shared state: made once by the application object and handed to whoever uses it.
+#pragma once
+
+#include "alarms/AlarmTable.h"
+#include "app/SettingsFile.h"
+#include "app/TClockSettings.h"
+#include "platform/Profile.h"
+
+#include <string>
+
+struct ClockState
+{
+    explicit ClockState(std::string folder)
+        : dataFolder(std::move(folder)), profile(dataFolder + "/" + kSettingsFileName), settingsFile(profile)
+    {}
+    ClockState(const ClockState &) = delete;
+    ClockState &operator=(const ClockState &) = delete;
+
+    std::string alarmFilePath() const { return dataFolder + "/" + kAlarmFileName; }
+
+    std::string dataFolder;
+    Profile profile; // "Horavox.ini": the settings and the window placements
+    SettingsFile settingsFile;
+    TClockSettings settings; // the live settings
+    HotKeySettings hotKey;
+    AlarmTable alarmTable; // the 50 alarm slots
+};

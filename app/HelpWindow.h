@@ -1,0 +1,16 @@
+// The help window: the program's own help topics, chosen by the windows' help context numbers.
+#pragma once
+
+#include <QTextBrowser>
+
+class HelpWindow : public QTextBrowser
+{
+public:
+    static constexpr int kContents = 0;
+
+    // Shows the topic for a help context number in the one help window, opening it when needed.
+    static void showTopic(int context);
+
+private:
+    HelpWindow();
+};

@@ -1,0 +1,147 @@
+"""Runs the real clock on a virtual X display with a window manager, for the system tests."""
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
+                                 "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
+                     if os.path.exists(p)), None)
+
+
+def wait_for(predicate, timeout=10.0, step=0.05):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    return predicate()
+
+
+class Display:
+    """An Xvfb display with openbox on it."""
+
+    def __init__(self):
+        r, w = os.pipe()
+        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
+                                      "-nolisten", "tcp"], pass_fds=(w,),
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            number = f.readline().strip()
+        self.name = ":" + number
+        self.env = dict(os.environ, DISPLAY=self.name)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        self.wm = subprocess.Popen(["openbox"], env=self.env,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
+
+    def run(self, args, check=False):
+        r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
+        return r.stdout
+
+    def windows(self, name):
+        out = self.run(["xdotool", "search", "--onlyvisible", "--name", name])
+        return [int(w) for w in out.split()]
+
+    def close(self):
+        for p in (self.wm, self.xvfb):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+class Clock:
+    """One run of the program with a data folder of its own."""
+
+    def __init__(self, program, display, home=None, faketime=None, extra_env=None, args=()):
+        self.program = program
+        self.display = display
+        self.home = home or tempfile.mkdtemp(prefix="horavox-home-")
+        self.runtime = os.path.join(self.home, "run")
+        os.makedirs(self.runtime, mode=0o700, exist_ok=True)
+        self.audio = os.path.join(self.home, "audio.raw")
+        self.env = dict(display.env, HORAVOX_HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
+                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio)
+        asan = self.env.get("ASAN_OPTIONS", "")
+        self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0"
+        if faketime:
+            self.set_fake_time(faketime)
+        if extra_env:
+            self.env.update(extra_env)
+        self.args = list(args)
+        self.proc = None
+
+    def set_fake_time(self, when):
+        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); later writes move it on while it runs."""
+        assert FAKETIME_LIB, "libfaketime is not installed"
+        self.time_file = os.path.join(self.home, "faketime")
+        with open(self.time_file, "w") as f:
+            f.write("@" + when + "\n")
+        self.env.update(LD_PRELOAD=FAKETIME_LIB, FAKETIME_TIMESTAMP_FILE=self.time_file,
+                        FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
+                        FAKETIME_DONT_RESET="1")
+
+    def write_file(self, name, data, mode="w"):
+        with open(os.path.join(self.home, name), mode) as f:
+            f.write(data)
+
+    def read_file(self, name, mode="r"):
+        with open(os.path.join(self.home, name), mode) as f:
+            return f.read()
+
+    def start(self):
+        self.log = open(os.path.join(self.home, "clock.log"), "w")
+        self.proc = subprocess.Popen([self.program] + self.args, env=self.env,
+                                     stdout=self.log, stderr=subprocess.STDOUT)
+        return self
+
+    def start_second(self, timeout=10):
+        """A second copy with the same folders; returns its exit code."""
+        return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
+
+    def main_window(self, timeout=10):
+        found = wait_for(lambda: self.display.windows("^Hora Vox$"), timeout)
+        assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
+        return found[0]
+
+    def close_through_wm(self, timeout=10):
+        self.display.run(["wmctrl", "-c", "Hora Vox"])
+        return self.proc.wait(timeout)
+
+    def log_text(self):
+        try:
+            return self.read_file("clock.log")
+        except OSError:
+            return ""
+
+    def stop(self):
+        if self.proc and self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(10)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        if getattr(self, "log", None):
+            self.log.close()
+
+    def cleanup(self):
+        self.stop()
+        shutil.rmtree(self.home, ignore_errors=True)
+
+
+def geometry(display, window):
+    out = display.run(["xwininfo", "-id", str(window)])
+    values = {}
+    for line in out.splitlines():
+        line = line.strip()
+        for key in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height"):
+            if line.startswith(key + ":"):
+                values[key] = int(line.split(":")[1])
+    return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])

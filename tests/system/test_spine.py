@@ -1,0 +1,72 @@
+"""The clock window under a real X server and window manager: one copy, placement, stay on top, save on close."""
+import configparser
+import sys
+import unittest
+
+from harness import Clock, Display, geometry, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+
+SAVE_KEYS = {
+    "Display": ["Digital", "Color", "FaceColor", "BevelOuter", "BevelInner", "BevelWidth", "BorderWidth", "SpeedBar"],
+    "Voice": ["Play Voice", "HowOften", "UseHotkey", "HotKey", "Play Wave", "BeforeAfter", "WaveFile"],
+    "Options": ["Auto Start", "Title Bar Clock", "Title Bar Res", "All Windows", "Show Sec", "Stay On Top",
+                "Show Hints", "BHints"],
+    "Font": ["Style", "Color", "Font Name"],
+}
+
+
+class SpineTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.clock = None
+
+    def tearDown(self):
+        if self.clock:
+            self.clock.cleanup()
+
+    def test_single_copy_and_save_on_close(self):
+        self.clock = Clock(PROGRAM, self.display).start()
+        self.clock.main_window()
+        self.assertEqual(self.clock.start_second(), 0)
+        self.assertEqual(len(self.display.windows("^Hora Vox$")), 1)
+        self.assertEqual(self.clock.close_through_wm(), 0)
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read_string(self.clock.read_file("Horavox.ini"))
+        for section, keys in SAVE_KEYS.items():
+            self.assertEqual(list(ini[section].keys()), keys, section)
+        self.assertEqual(ini["Display"]["Color"], "12632256")
+        self.assertEqual(ini["Font"]["Font Name"], "Times New Roman")
+        self.assertEqual(ini["Voice"]["HotKey"], "852")
+        self.assertTrue(ini.has_section("Main"))
+        # The alarm file is written whole: 50 records of 261 bytes.
+        self.assertEqual(len(self.clock.read_file("Alarm.REc", "rb")), 13050)
+
+    def test_stored_placement_is_restored(self):
+        self.clock = Clock(PROGRAM, self.display)
+        self.clock.write_file("Horavox.ini", "[Main]\nPlaceFlags=0\nPlaceShowCmd=1\nPlaceNormPosL=120\n"
+                                             "PlaceNormPosT=90\nPlaceNormPosR=420\nPlaceNormPosB=250\n")
+        self.clock.start()
+        window = self.clock.main_window()
+        self.assertTrue(wait_for(lambda: geometry(self.display, window) == (120, 90, 300, 160), 5),
+                        geometry(self.display, window))
+
+    def test_stay_on_top(self):
+        self.clock = Clock(PROGRAM, self.display)
+        self.clock.write_file("Horavox.ini", "[Options]\nStay On Top=True\n")
+        self.clock.start()
+        window = self.clock.main_window()
+        state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
+        self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), 5), state())
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
