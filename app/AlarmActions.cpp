@@ -10,12 +10,12 @@ constexpr std::string_view kNone = "NONE";
 
 } // namespace
 
-AlarmActions::AlarmActions(TClockSettings &settings, CdPlayerState &cdPlayer, Sound &sound, Launcher &launcher,
-                           Desktop &desktop, AlarmHost &host, std::function<void(SettingsKey)> settingChanged)
+AlarmActions::AlarmActions(TClockSettings &settings, CdPlayerState &cdPlayer, Sound &sound,
+                           Launcher &launcher, Desktop &desktop, AlarmHost &host,
+                           std::function<void(SettingsKey)> settingChanged)
     : m_settings(settings), m_cdPlayer(cdPlayer), m_sound(sound), m_launcher(launcher), m_desktop(desktop),
       m_host(host), m_settingChanged(std::move(settingChanged))
-{
-}
+{}
 
 AlarmText AlarmActions::read(const TAlarmRec &slot) const
 {

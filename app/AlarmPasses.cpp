@@ -42,7 +42,8 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     const bool sameMinuteAgain = check.previousMinute && minuteNumber(*check.previousMinute) == current;
     for (int k = 1; k <= AlarmTable::kSlots; ++k) {
         TAlarmRec &slot = m_table[k];
-        if (!IsStopDue(slot, check.CurrentMinute) && !(inSkipped(slot.StopAt) && IsStopDue(slot, slot.StopAt)))
+        if (!IsStopDue(slot, check.CurrentMinute) &&
+            !(inSkipped(slot.StopAt) && IsStopDue(slot, slot.StopAt)))
             continue;
         const std::int64_t stopMinute = minuteNumber(slot.StopAt);
         if (stopMinute == m_stopped[k] && !sameMinuteAgain)

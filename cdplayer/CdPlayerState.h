@@ -13,8 +13,8 @@ struct CdPlayerState
         PlayList = 4,
     };
 
-    bool CDPlayerOpen = false;   // the player window exists
-    bool StartRequest = false;   // an alarm asks to start playing
-    std::int16_t StartMode = 0;  // the play mode that goes with StartRequest; keeps its last value
-    bool StopRequest = false;    // an alarm asks to stop the disc
+    bool CDPlayerOpen = false;  // the player window exists
+    bool StartRequest = false;  // an alarm asks to start playing
+    std::int16_t StartMode = 0; // the play mode that goes with StartRequest; keeps its last value
+    bool StopRequest = false;   // an alarm asks to stop the disc
 };

@@ -44,7 +44,8 @@ std::string onPath(const std::string &name)
             dir = ".";
         const std::string candidate = dir + "/" + name;
         struct stat st = {};
-        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
+        if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+            ::access(candidate.c_str(), X_OK) == 0)
             return candidate;
         if (end == std::string::npos)
             break;

@@ -119,8 +119,8 @@ struct XcbDesktop::Private
                 continue;
             const xcb_window_t *children = xcb_query_tree_children(tree.get());
             for (int i = 0; i < xcb_query_tree_children_length(tree.get()); ++i) {
-                auto attrs =
-                    reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
+                auto attrs = reply(
+                    xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, children[i]), nullptr));
                 if (attrs && !attrs->override_redirect && attrs->map_state == XCB_MAP_STATE_VIEWABLE)
                     result.push_back(children[i]);
             }
@@ -132,7 +132,8 @@ struct XcbDesktop::Private
     {
         if (haveRes) {
             xcb_res_client_id_spec_t spec{w, XCB_RES_CLIENT_ID_MASK_LOCAL_CLIENT_PID};
-            auto ids = reply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
+            auto ids =
+                reply(xcb_res_query_client_ids_reply(c, xcb_res_query_client_ids(c, 1, &spec), nullptr));
             if (ids) {
                 for (auto it = xcb_res_query_client_ids_ids_iterator(ids.get()); it.rem;
                      xcb_res_client_id_value_next(&it)) {
@@ -178,7 +179,8 @@ struct XcbDesktop::Private
             ev.type = type;
             ev.data.data32[0] = d0;
             ev.data.data32[1] = d1;
-            xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+            xcb_send_event(c, 0, root,
+                           XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char *>(&ev));
         }
     }
@@ -268,7 +270,8 @@ void XcbDesktop::minimizeWindowsOfProcess(int pid)
 {
     if (!d->c || pid <= 0)
         return;
-    d->watches.push_back({pid, std::chrono::steady_clock::now() + std::chrono::milliseconds(kMinimizeWatchMsec), {}});
+    d->watches.push_back(
+        {pid, std::chrono::steady_clock::now() + std::chrono::milliseconds(kMinimizeWatchMsec), {}});
     if (!d->watchTimer) {
         d->watchTimer = std::make_unique<QTimer>();
         d->watchTimer->setInterval(50);

@@ -50,8 +50,7 @@ std::string parentFolder(const std::string &path)
 
 PosixLauncher::PosixLauncher(std::string home, std::string opener)
     : m_home(std::move(home)), m_opener(std::move(opener))
-{
-}
+{}
 
 std::string PosixLauncher::homeFolder()
 {

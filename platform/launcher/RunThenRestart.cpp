@@ -9,7 +9,8 @@
 
 std::vector<std::string> RunThenRestart::arguments() const
 {
-    std::vector<std::string> argv{waiter, std::to_string(clockPid), clock, CommandLine::expandHome(program, home)};
+    std::vector<std::string> argv{waiter, std::to_string(clockPid), clock,
+                                  CommandLine::expandHome(program, home)};
     for (const auto &word : CommandLine::split(parameters))
         argv.push_back(CommandLine::expandHome(word, home));
     return argv;

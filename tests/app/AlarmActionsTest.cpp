@@ -99,7 +99,8 @@ TEST_F(AlarmActionsTest, CmdLineChangesTheVoiceSettingsAndTheStopSwitchesOff)
     EXPECT_TRUE(settings.PlayVoice);
     EXPECT_EQ(settings.BeforeAfter, 2);
     EXPECT_FALSE(settings.PlayWave);
-    EXPECT_EQ(changed, (std::vector{SettingsKey::HowOften, SettingsKey::PlayVoice, SettingsKey::BeforeAfter}));
+    EXPECT_EQ(changed,
+              (std::vector{SettingsKey::HowOften, SettingsKey::PlayVoice, SettingsKey::BeforeAfter}));
     EXPECT_EQ(played(), Strings{"/home/u/sounds/bell.wav"});
 
     changed.clear();
@@ -125,9 +126,7 @@ TEST_F(AlarmActionsTest, CmdLineRules)
         {"CMD PLAYWAVE", 30, 1, true},      // no MIN word: the interval stays
         {"cmd 15min", 15, 1, false},        // never read as 5MIN
         {"CMD 5MIN 60MIN", 60, 1, false},   // the first in the order 60, 30, 15, 10, 5, 1
-        {"CMD 1MIN BEFORE", 1, 1, false},
-        {"CMD 10MIN", 10, 1, false},
-        {"cm", 30, 1, false},
+        {"CMD 1MIN BEFORE", 1, 1, false},   {"CMD 10MIN", 10, 1, false}, {"cm", 30, 1, false},
     };
     for (const Case &c : cases) {
         settings.HowOften = 30;

@@ -16,7 +16,8 @@ class AlarmFixture : public ::testing::Test
 protected:
     AlarmFixture()
     {
-        launcher.files = {"/opt/apps/editor", "/opt/apps/mixer", "/home/u/sounds/bell.wav", "/home/u/My Notes.txt"};
+        launcher.files = {"/opt/apps/editor", "/opt/apps/mixer", "/home/u/sounds/bell.wav",
+                          "/home/u/My Notes.txt"};
         settings.HowOften = 30;
         settings.BeforeAfter = 1;
     }
@@ -46,5 +47,6 @@ protected:
     FakeDesktop desktop;
     FakeAlarmHost host;
     std::vector<SettingsKey> changed;
-    AlarmActions actions{settings, cd, sound, launcher, desktop, host, [this](SettingsKey k) { changed.push_back(k); }};
+    AlarmActions actions{
+        settings, cd, sound, launcher, desktop, host, [this](SettingsKey k) { changed.push_back(k); }};
 };

@@ -1,7 +1,7 @@
 // The minute passes: slot order, stops before runs, and minutes the tick never saw.
+#include "app/AlarmPasses.h"
 #include "AlarmFixture.h"
 #include "alarms/AlarmTable.h"
-#include "app/AlarmPasses.h"
 #include "platform/FakeClock.h"
 
 namespace {

@@ -14,15 +14,6 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_msgalarm";
-    static char *argv[] = {name};
-    static QApplication instance(argc, argv);
-    return instance;
-}
-
 void processDeferredDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -33,7 +24,6 @@ void processDeferredDeletes()
 
 TEST(MsgAlrm, WindowAndControls)
 {
-    app();
     FakeSound sound;
     QPointer<TMsgAlrm> w = TMsgAlrm::open(sound, "Meeting at ten\nRoom 4", "/home/u/bell.wav");
     EXPECT_EQ(w->objectName(), "MsgAlrm");
@@ -71,7 +61,6 @@ TEST(MsgAlrm, WindowAndControls)
 
 TEST(MsgAlrm, EachWindowHasItsOwnSoundCycle)
 {
-    app();
     FakeSound sound;
     QPointer<TMsgAlrm> first = TMsgAlrm::open(sound, "one", "/home/u/one.wav");
     QPointer<TMsgAlrm> second = TMsgAlrm::open(sound, "two", "NONE");
@@ -89,7 +78,6 @@ TEST(MsgAlrm, EachWindowHasItsOwnSoundCycle)
 
 TEST(MsgAlrm, TimerTicksEverySecond)
 {
-    app();
     FakeSound sound;
     QPointer<TMsgAlrm> w = TMsgAlrm::open(sound, "tick", "/home/u/bell.wav");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sound.calls.empty(); }, 2500));
@@ -99,7 +87,6 @@ TEST(MsgAlrm, TimerTicksEverySecond)
 
 TEST(MsgAlrm, OkBeepsAndCloses_SystemMenuCloseDoesNotBeep)
 {
-    app();
     FakeSound sound;
     QPointer<TMsgAlrm> w = TMsgAlrm::open(sound, "Meeting", "NONE");
     QTest::mouseClick(w->OKBtn, Qt::LeftButton);
@@ -118,4 +105,12 @@ TEST(MsgAlrm, OkBeepsAndCloses_SystemMenuCloseDoesNotBeep)
     EXPECT_EQ(sound.beeps, 2);
     processDeferredDeletes();
     EXPECT_TRUE(keyed.isNull());
+}
+
+// The application lives in main, so it goes before the toolkit's own statics at exit.
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
