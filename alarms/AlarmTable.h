@@ -56,10 +56,10 @@ public:
 
     // The table as the file holds it: 50 records, slot 1 first.
     std::string fileBytes() const;
-    // Fills the slots from file contents of any length, as a load does after reading the file.
-    void loadFileBytes(const char *data, std::size_t size);
 
 private:
+    // Fills the slots from file contents of any length.
+    void loadFileBytes(const char *data, std::size_t size);
     void packUsedSlots();
 
     TAlarmRec m_slots[kSlots];

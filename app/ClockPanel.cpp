@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPainter>
 
 namespace {
@@ -39,8 +40,28 @@ void ClockPanel::setText(const QString &text)
 {
     if (text == m_text)
         return;
+    // Only the text's own area is drawn again: with seconds shown this runs every second.
+    const QRect before = textRect(m_text);
     m_text = text;
-    update();
+    update(before.united(textRect(m_text)));
+}
+
+QRect ClockPanel::innerRect() const
+{
+    int frame = m_borderWidth;
+    if (m_outer != PanelBevel::None)
+        frame += m_bevelWidth;
+    if (m_inner != PanelBevel::None)
+        frame += m_bevelWidth;
+    return rect().adjusted(frame, frame, -frame, -frame);
+}
+
+QRect ClockPanel::textRect(const QString &text) const
+{
+    const QRect inner = innerRect();
+    const QFontMetrics fm(fontForCell(m_cellHeight));
+    // A pixel of slack each side for glyphs that reach past their advance.
+    return fm.boundingRect(inner, Qt::AlignCenter | Qt::TextSingleLine, text).adjusted(-2, -2, 2, 2) & inner;
 }
 
 void ClockPanel::setColor(const QColor &color)
@@ -124,13 +145,13 @@ int ClockPanel::textWidth(const QString &text, int cellHeight) const
     return QFontMetrics(fontForCell(cellHeight)).horizontalAdvance(text);
 }
 
-void ClockPanel::paintEvent(QPaintEvent *)
+void ClockPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     const QColor light = palette().color(QPalette::Light);
     const QColor shadow = palette().color(QPalette::Dark);
     QRect r = rect();
-    p.fillRect(r, m_color);
+    p.fillRect(event->rect(), m_color);
     if (m_outer != PanelBevel::None) {
         const bool raised = m_outer == PanelBevel::Raised;
         frame3D(p, r, raised ? light : shadow, raised ? shadow : light, m_bevelWidth);

@@ -44,6 +44,8 @@ protected:
 
 private:
     QFont fontForCell(int cellHeight) const;
+    QRect innerRect() const;
+    QRect textRect(const QString &text) const;
 
     QString m_text;
     QColor m_color;

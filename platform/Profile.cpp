@@ -113,21 +113,13 @@ bool Profile::load()
     std::size_t start = 0;
     while (start < data.size()) {
         const auto nl = data.find('\n', start);
-        Line line;
         if (nl == std::string::npos) {
-            line.text = data.substr(start);
-            start = data.size();
-        } else {
-            std::size_t end = nl;
-            line.end = "\n";
-            if (end > start && data[end - 1] == '\r') {
-                --end;
-                line.end = "\r\n";
-            }
-            line.text = data.substr(start, end - start);
-            start = nl + 1;
+            m_lines.push_back(Line{data.substr(start), std::string()});
+            break;
         }
-        m_lines.push_back(std::move(line));
+        const bool crlf = nl > start && data[nl - 1] == '\r';
+        m_lines.push_back(Line{data.substr(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        start = nl + 1;
     }
     return true;
 }
@@ -217,7 +209,10 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
             if (!trim(m_lines.back().text).empty())
                 m_lines.push_back(Line{"", nl});
         }
-        m_lines.push_back(Line{"[" + std::string(trim(section)) + "]", nl});
+        std::string headerLine(1, '[');
+        headerLine.append(trim(section));
+        headerLine.push_back(']');
+        m_lines.push_back(Line{std::move(headerLine), nl});
         m_lines.push_back(Line{text, nl});
         m_dirty = true;
         return;

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Start-up time, idle CPU and memory of the clock next to xclock, on one virtual display.
+
+Usage: idle-startup.py [path/to/horavox] [--seconds N]
+
+Runs, one after another on the same Xvfb display with openbox: Hora Vox with seconds off, Hora Vox
+with seconds on, and `xclock -digital -update 1`. For each it prints the time from start to the first
+mapped window, the CPU time (user + system) of the program and of the X server over N idle seconds
+(default 60), and the program's RSS and PSS at the end.
+"""
+import argparse
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
+from harness import Display  # noqa: E402
+
+
+
+def cpu_seconds(pid):
+    """CPU time of all the process's threads, in nanosecond resolution (schedstat), as seconds."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                total += int(f.read().split()[0])
+        except OSError:
+            pass
+    return total / 1e9
+
+
+def memory_kib(pid):
+    rss = pss = 0
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                rss = int(line.split()[1])
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Pss:"):
+                    pss = int(line.split()[1])
+    except OSError:
+        pass
+    return rss, pss
+
+
+def visible_windows(display, name):
+    out = display.run(["xdotool", "search", "--onlyvisible", "--name", name])
+    return out.split()
+
+
+def measure(display, label, argv, window_name, env, seconds):
+    before = set(visible_windows(display, window_name))
+    start = time.monotonic()
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    while not (set(visible_windows(display, window_name)) - before):
+        if time.monotonic() - start > 20:
+            proc.kill()
+            raise SystemExit(f"{label}: no window after 20 s")
+        time.sleep(0.002)
+    startup = time.monotonic() - start
+    time.sleep(3)  # let start-up work settle
+    cpu0, x0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
+    time.sleep(seconds)
+    cpu1, x1 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
+    rss, pss = memory_kib(proc.pid)
+    proc.terminate()
+    proc.wait(10)
+    per_minute = 60.0 / seconds
+    print(f"{label:28s} start-up {startup * 1000:7.1f} ms   CPU {(cpu1 - cpu0) * per_minute * 1000:7.1f} ms/min"
+          f"   X server {(x1 - x0) * per_minute * 1000:7.1f} ms/min   RSS {rss / 1024:6.1f} MiB   PSS {pss / 1024:6.1f} MiB",
+          flush=True)
+    return startup, (cpu1 - cpu0) * per_minute
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("program", nargs="?", default=os.path.join(os.path.dirname(__file__), "..", "..",
+                                                                   "build", "horavox"))
+    parser.add_argument("--seconds", type=float, default=60)
+    args = parser.parse_args()
+    display = Display()
+    try:
+        results = {}
+        for label, show_sec in (("Hora Vox, seconds off", "False"), ("Hora Vox, seconds on", "True")):
+            home = tempfile.mkdtemp(prefix="horavox-bench-")
+            os.makedirs(os.path.join(home, "run"), mode=0o700)
+            with open(os.path.join(home, "Horavox.ini"), "w") as f:
+                # A silent clock, so the figures are the clock's own and not the voice's.
+                f.write(f"[Options]\nShow Sec={show_sec}\n[Voice]\nPlay Voice=False\n")
+            env = dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
+                       SDL_AUDIODRIVER="dummy")
+            results[label] = measure(display, label, [args.program], "^Hora Vox$", env, args.seconds)
+        results["xclock"] = measure(display, "xclock -digital -update 1", ["xclock", "-digital", "-update", "1"],
+                                    "^xclock$", display.env, args.seconds)
+        ours, xclock = results["Hora Vox, seconds on"], results["xclock"]
+        if xclock[1] > 0:
+            print(f"seconds on / xclock: CPU {ours[1] / xclock[1]:.2f}x   start-up {ours[0] / xclock[0]:.2f}x")
+    finally:
+        display.close()
+
+
+if __name__ == "__main__":
+    main()
