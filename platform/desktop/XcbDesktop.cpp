@@ -229,7 +229,9 @@ struct XcbDesktop::Private
 
 XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
 {
-    if (auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
+    // A plain QCoreApplication (or none) has no X connection.
+    auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
+    if (auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         d->c = x11->connection();
     d->init();
 }

@@ -13,7 +13,7 @@ TEST_F(AlarmActionsTest, ProgramStartsAfterTheSoundAndClosesAtTheStop)
     EXPECT_EQ(sound.calls[0].flags, unsigned(Sound::SND_ASYNC));
     ASSERT_EQ(launcher.commandLines, Strings{"/opt/apps/editor /home/u/notes.txt"});
     EXPECT_EQ(launcher.started[0].showCmd, Launcher::SW_SHOWNORMAL);
-    EXPECT_EQ(rec.Instance, 32);
+    EXPECT_EQ(+rec.Instance, 32);
     EXPECT_TRUE(desktop.minimized.empty());
 
     actions.stopActions(rec);
@@ -47,7 +47,7 @@ TEST_F(AlarmActionsTest, FailedStartKeepsTheCodeAndClosesNothing)
     TAlarmRec rec = alarm("/opt/apps/editor");
     rec.RunMinimized = 1;
     actions.fireActions(rec);
-    EXPECT_EQ(rec.Instance, Launcher::AccessDenied);
+    EXPECT_EQ(+rec.Instance, Launcher::AccessDenied);
     EXPECT_TRUE(desktop.minimized.empty());
     actions.stopActions(rec);
     EXPECT_TRUE(desktop.closed.empty());
@@ -77,7 +77,7 @@ TEST_F(AlarmActionsTest, WaveFileIsPlayedNotStarted)
     EXPECT_EQ(played(), Strings{"/home/u/sounds/bell.wav"});
     EXPECT_EQ(sound.calls[0].flags, unsigned(Sound::SND_ASYNC));
     EXPECT_TRUE(launcher.started.empty());
-    EXPECT_EQ(rec.Instance, 0);
+    EXPECT_EQ(+rec.Instance, 0);
     actions.stopActions(rec);
     EXPECT_TRUE(desktop.closed.empty());
 }

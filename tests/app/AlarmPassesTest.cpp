@@ -82,7 +82,7 @@ TEST_F(AlarmPassesTest, StopTimeClosesTheProgramAndRunsAgainOnASecondCheck)
     rec.StopTime = encodeTime(9, 30);
     check(at(8, 0), true);
     check(at(9, 0));
-    EXPECT_EQ(rec.Instance, 32);
+    EXPECT_EQ(+rec.Instance, 32);
     check(at(9, 29));
     EXPECT_TRUE(desktop.closed.empty());
     check(at(9, 30));
@@ -171,7 +171,7 @@ TEST_F(AlarmPassesTest, LateRunWhoseStopHasPassedIsNotMade)
     check(at(9, 40));
     EXPECT_TRUE(launcher.started.empty());
     EXPECT_EQ(minuteNumber(rec.NextRun), minuteNumber(at(9, 0, 7)));
-    EXPECT_EQ(rec.StopAt, 0.0);
+    EXPECT_EQ(TDateTime(rec.StopAt), 0.0);
 
     // With the stop still ahead the late run is made.
     check(at(8, 50, 7));
