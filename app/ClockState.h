@@ -4,6 +4,7 @@
 #include "alarms/AlarmTable.h"
 #include "app/SettingsFile.h"
 #include "app/TClockSettings.h"
+#include "cdplayer/CdPlayerState.h"
 #include "platform/Profile.h"
 
 #include <string>
@@ -23,5 +24,6 @@ struct ClockState
     SettingsFile settingsFile;
     TClockSettings settings; // the live settings
     HotKeySettings hotKey;
-    AlarmTable alarmTable; // the 50 alarm slots
+    AlarmTable alarmTable;  // the 50 alarm slots
+    CdPlayerState cdPlayer; // the CD player's flags, which alarms set
 };

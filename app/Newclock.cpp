@@ -3,16 +3,22 @@
 #include "app/Newclock.h"
 
 #include "app/AboutBox.h"
+#include "app/AlarmActions.h"
+#include "app/AlarmPasses.h"
 #include "app/ClockFrame.h"
 #include "app/ClockPanel.h"
 #include "app/ClockState.h"
 #include "app/HelpWindow.h"
+#include "app/Mymsgbox.h"
 #include "app/SpeedButtonPictures.h"
 #include "common/EInOutError.h"
 #include "common/TColor.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
+#include "platform/desktop/XcbDesktop.h"
+#include "platform/launcher/PosixLauncher.h"
+#include "platform/launcher/RunThenRestart.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,6 +30,7 @@
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -100,6 +107,14 @@ TMain::TMain(ClockState &state, const Clock &clock, Sound &sound, ClipSource &cl
     Placement1 = std::make_unique<TPlacement>(this, &m_state.profile, "Main");
 
     m_tick.setAnnouncer(&m_announcer);
+    m_launcher = std::make_unique<PosixLauncher>();
+    m_desktop = std::make_unique<XcbDesktop>();
+    m_alarmActions = std::make_unique<AlarmActions>(
+        m_state.settings, m_state.cdPlayer, m_sound, *m_launcher, *m_desktop, *this,
+        [this](SettingsKey key) { m_state.settingsFile.markChanged(key); });
+    m_alarmPasses =
+        std::make_unique<AlarmPasses>(m_state.alarmTable, m_state.settings, m_clock, *m_alarmActions);
+    m_tick.setAlarms(m_alarmPasses.get());
     Timer1.setObjectName(QStringLiteral("Timer1"));
     Timer1.setSingleShot(true);
     Timer1.setTimerType(Qt::PreciseTimer);
@@ -379,6 +394,30 @@ void TMain::tickFinished()
         m_closePending = false;
         close();
     }
+}
+
+void TMain::openMessageAlarm(const std::string &text, const std::string &waveFile)
+{
+    TMsgAlrm::open(m_sound, text, waveFile);
+}
+
+void TMain::openCdPlayer()
+{
+    // The CD player window opens here once it exists; the request waits in the player's flags.
+}
+
+void TMain::runDosLine(const std::string &program, const std::string &parameters)
+{
+    // Save, leave the program to the waiter (which starts the clock again after it), and close. When
+    // the waiter cannot be started the clock goes on.
+    SaveSettings(false, false);
+    const std::string self = RunThenRestart::currentExecutable();
+    const RunThenRestart run{
+        RunThenRestart::waiterBeside(self), self, static_cast<int>(::getpid()), program, parameters,
+        PosixLauncher::homeFolder()};
+    if (self.empty() || !run.start())
+        return;
+    QTimer::singleShot(0, this, &QWidget::close);
 }
 
 bool TMain::SaveSettings(bool withPlacement, bool interactive)

@@ -1,6 +1,7 @@
 // TMain: the main clock window, with its speed bar, clock panel, menus and the once-a-second tick.
 #pragma once
 
+#include "app/AlarmHost.h"
 #include "app/ClockFrame.h"
 #include "app/ClockTick.h"
 #include "app/SettingsLoadHost.h"
@@ -14,15 +15,19 @@
 #include <QWidget>
 #include <memory>
 
+class AlarmActions;
+class AlarmPasses;
 class ClipSource;
 class Clock;
 class ClockPanel;
+class Desktop;
+class Launcher;
 class QMenu;
 class QToolButton;
 class Sound;
 struct ClockState;
 
-class TMain : public QWidget, public TickHost, public SettingsLoadHost
+class TMain : public QWidget, public TickHost, public SettingsLoadHost, public AlarmHost
 {
     Q_OBJECT
 public:
@@ -58,6 +63,11 @@ public:
     // SettingsLoadHost
     void showAnalogClock() override;
     void hideSpeedBar() override;
+
+    // AlarmHost
+    void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
+    void openCdPlayer() override;
+    void runDosLine(const std::string &program, const std::string &parameters) override;
 
     // State of the window.
     std::int16_t ClockHour() const { return m_tick.reading().ClockHour; }
@@ -108,6 +118,12 @@ private:
     QTimer Timer1;
     std::unique_ptr<TPlacement> Placement1;
     std::unique_ptr<QObject> m_hintFilter;
+
+    // Alarm firing: programs started by alarms, other programs' windows, and the minute passes.
+    std::unique_ptr<Launcher> m_launcher;
+    std::unique_ptr<Desktop> m_desktop;
+    std::unique_ptr<AlarmActions> m_alarmActions;
+    std::unique_ptr<AlarmPasses> m_alarmPasses;
 
     bool SpeedBarShown = true;
     bool Rearranging = false;

@@ -1,0 +1,215 @@
+// The minute passes: slot order, stops before runs, and minutes the tick never saw.
+#include "app/AlarmPasses.h"
+#include "AlarmFixture.h"
+#include "alarms/AlarmTable.h"
+#include "platform/FakeClock.h"
+
+namespace {
+
+TDateTime at(int hour, int minute, int day = 6)
+{
+    return encodeDateTime(2024, 5, day, hour, minute); // 6 May 2024 is a Monday
+}
+
+} // namespace
+
+class AlarmPassesTest : public AlarmFixture
+{
+protected:
+    TAlarmRec &daily(int k, const char *text, int hour, int minute)
+    {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.StartTime = encodeTime(hour, minute);
+        rec.StopTime = encodeTime(12, 0);
+        return rec;
+    }
+
+    // One minute check as the tick makes it, a few milliseconds into the minute.
+    void check(TDateTime minute, bool startup = false)
+    {
+        clock.set(minute + 5.0 / 86'400'000.0);
+        MinuteCheck c;
+        c.CurrentMinute = minute;
+        c.startupPass = startup;
+        c.previousMinute = m_previous;
+        passes.minuteCheck(c);
+        m_previous = minute;
+    }
+
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto &m : host.messages)
+            texts.push_back(m.first);
+        return texts;
+    }
+
+    AlarmTable table;
+    FakeClock clock;
+    AlarmPasses passes{table, settings, clock, actions};
+
+private:
+    std::optional<TDateTime> m_previous;
+};
+
+TEST_F(AlarmPassesTest, AlarmsOfOneMinuteActInSlotOrder)
+{
+    daily(1, "Stand-up", 9, 0);
+    daily(2, "Coffee", 9, 0);
+    daily(3, "Later", 9, 1);
+    check(at(8, 59), true);
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0)));
+    EXPECT_TRUE(host.messages.empty());
+
+    check(at(9, 0));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Stand-up", "Coffee"}));
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
+    EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
+
+    // A second check in the same minute (the hot key) runs nothing again.
+    check(at(9, 0));
+    EXPECT_EQ(host.messages.size(), 2u);
+    check(at(9, 1));
+    EXPECT_EQ(messages().back(), "Later");
+    EXPECT_GE(launcher.reaps, 4);
+}
+
+TEST_F(AlarmPassesTest, StopTimeClosesTheProgramAndRunsAgainOnASecondCheck)
+{
+    TAlarmRec &rec = daily(1, "/opt/apps/editor", 9, 0);
+    rec.StopOn = 1;
+    rec.StopTime = encodeTime(9, 30);
+    check(at(8, 0), true);
+    check(at(9, 0));
+    EXPECT_EQ(+rec.Instance, 32);
+    check(at(9, 29));
+    EXPECT_TRUE(desktop.closed.empty());
+    check(at(9, 30));
+    EXPECT_EQ(desktop.closed, std::vector<int>{1032});
+    check(at(9, 30));
+    EXPECT_EQ(desktop.closed.size(), 2u);
+}
+
+TEST_F(AlarmPassesTest, StartupPassCatchesUpWithAutoStartAndAdoptsStoredInstances)
+{
+    TAlarmRec &rec = daily(1, "Catch me", 7, 0);
+    rec.StopTime = encodeTime(9, 0);
+    rec.Instance = 77;
+    settings.AutoStart = true;
+    check(at(8, 0), true);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Catch me"});
+    EXPECT_TRUE(launcher.reserved.contains(77));
+}
+
+TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
+{
+    daily(1, "Missed", 9, 0);
+    TAlarmRec &every = table[2];
+    every = alarm("Every minute");
+    every.Kind = Every;
+    every.StartTime = encodeTime(8, 0);
+    every.EveryCount = 1;
+    every.EveryUnit = 1;
+    every.EveryDays = 8;
+    check(at(8, 58), true);
+    EXPECT_EQ(messages(), std::vector<std::string>{}); // the every-minute series is ahead
+    check(at(8, 59));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Every minute"});
+
+    check(at(9, 5)); // 9:00 to 9:04 never seen
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Every minute", "Missed", "Every minute"}));
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
+    EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
+    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 6)));
+}
+
+TEST_F(AlarmPassesTest, DaylightSavingJumpRunsTheSkippedHour)
+{
+    // 31 March 2024: the wall clock goes from 1:59 to 3:00.
+    const TDateTime before = encodeDateTime(2024, 3, 31, 1, 59);
+    const TDateTime after = encodeDateTime(2024, 3, 31, 3, 0);
+    daily(1, "Half past two", 2, 30);
+    clock.set(before);
+    check(before, true);
+    check(after);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Half past two"});
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(encodeDateTime(2024, 4, 1, 2, 30)));
+}
+
+TEST_F(AlarmPassesTest, LongSleepWithoutAutoStartRunsNothingButKeepsAlarmsAlive)
+{
+    daily(1, "Morning", 7, 0);
+    daily(2, "Noon-ish", 9, 0).StopTime = encodeTime(13, 0);
+    check(at(6, 0), true);
+    check(at(12, 0)); // asleep from 6:00 to 12:00
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(7, 0, 7)));
+    EXPECT_EQ(minuteNumber(table[2].NextRun), minuteNumber(at(9, 0, 7)));
+    check(at(7, 0, 7));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Morning"});
+}
+
+TEST_F(AlarmPassesTest, LongSleepWithAutoStartRunsOnlyInsideTheCatchUpWindow)
+{
+    settings.AutoStart = true;
+    daily(1, "Window closed", 7, 0).StopTime = encodeTime(11, 0);
+    daily(2, "Window open", 9, 0).StopTime = encodeTime(13, 0);
+    check(at(6, 0), true);
+    check(at(12, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Window open"});
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(7, 0, 7)));
+    EXPECT_EQ(minuteNumber(table[2].NextRun), minuteNumber(at(9, 0, 7)));
+}
+
+TEST_F(AlarmPassesTest, LateRunWhoseStopHasPassedIsNotMade)
+{
+    TAlarmRec &rec = daily(1, "/opt/apps/editor", 9, 0);
+    rec.StopOn = 1;
+    rec.StopTime = encodeTime(9, 30);
+    check(at(8, 50), true);
+    check(at(9, 40));
+    EXPECT_TRUE(launcher.started.empty());
+    EXPECT_EQ(minuteNumber(rec.NextRun), minuteNumber(at(9, 0, 7)));
+    EXPECT_EQ(TDateTime(rec.StopAt), 0.0);
+
+    // With the stop still ahead the late run is made.
+    check(at(8, 50, 7));
+    check(at(9, 20, 7));
+    EXPECT_EQ(launcher.started.size(), 1u);
+}
+
+TEST_F(AlarmPassesTest, StopInSkippedMinutesStillRuns)
+{
+    TAlarmRec &rec = daily(1, "/opt/apps/editor", 9, 0);
+    rec.StopOn = 1;
+    rec.StopTime = encodeTime(9, 30);
+    check(at(8, 0), true);
+    check(at(9, 0));
+    check(at(9, 20));
+    check(at(11, 0)); // asleep over the stop time
+    EXPECT_EQ(desktop.closed, std::vector<int>{1032});
+}
+
+TEST_F(AlarmPassesTest, ClockSetBackRepeatsNothing)
+{
+    TAlarmRec &rec = daily(1, "/opt/apps/editor", 9, 0);
+    rec.StopOn = 1;
+    rec.StopTime = encodeTime(9, 10);
+    daily(2, "Quarter past", 9, 15);
+    check(at(8, 0), true);
+    for (int m = 0; m <= 20; ++m)
+        check(at(9, m));
+    EXPECT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(desktop.closed.size(), 1u);
+    EXPECT_EQ(messages(), std::vector<std::string>{"Quarter past"});
+
+    // Set back by an hour (the end of daylight saving, or by hand): the same minutes come again.
+    for (int m = 0; m <= 59; ++m)
+        check(at(8, m));
+    for (int m = 0; m <= 20; ++m)
+        check(at(9, m));
+    EXPECT_EQ(launcher.started.size(), 1u);
+    EXPECT_EQ(desktop.closed.size(), 1u);
+    EXPECT_EQ(host.messages.size(), 1u);
+}

@@ -1,0 +1,26 @@
+// The main window's side of the alarm actions, for tests: records what it was asked to open or run.
+#pragma once
+
+#include "app/AlarmHost.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeAlarmHost : public AlarmHost
+{
+public:
+    void openMessageAlarm(const std::string &text, const std::string &waveFile) override
+    {
+        messages.emplace_back(text, waveFile);
+    }
+    void openCdPlayer() override { ++cdPlayerOpened; }
+    void runDosLine(const std::string &program, const std::string &parameters) override
+    {
+        dosLines.emplace_back(program, parameters);
+    }
+
+    std::vector<std::pair<std::string, std::string>> messages; // text, wave
+    std::vector<std::pair<std::string, std::string>> dosLines; // program, parameters
+    int cdPlayerOpened = 0;
+};

@@ -1,0 +1,84 @@
+"""Alarms firing in the real program: a program started and closed again, a message window, a CMD line."""
+import configparser
+import struct
+import sys
+import unittest
+
+from harness import Clock, Display, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+
+# One alarm record: 261 bytes, packed, little-endian.
+RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
+assert RECORD.size == 261
+
+
+def counted(text):
+    data = text.encode()
+    return len(data), data.ljust(100, b"\0")
+
+
+def daily(text, hour, minute, stop=None, wave="NONE"):
+    """A Daily alarm at hour:minute, with a stop time when stop = (hour, minute)."""
+    start = (hour * 60 + minute) / 1440.0
+    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
+    return RECORD.pack(*counted(text), *counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
+                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
+
+
+class AlarmFiringTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.clock = None
+
+    def tearDown(self):
+        if self.clock:
+            self.clock.cleanup()
+        for w in self.display.windows("^alarmprog$"):
+            self.display.run(["xdotool", "windowkill", str(w)])
+
+    def test_program_message_and_cmd_line(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
+        records = [
+            daily("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
+            daily("Meeting at ten", 9, 0),
+            daily("CMD 15MIN", 9, 0),
+        ]
+        empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
+        self.clock.write_file("Alarm.REc", b"".join(records) + empty * (50 - len(records)), "wb")
+        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
+        self.clock.start()
+        self.clock.main_window()
+
+        # 9:00: the program starts and the message window opens.
+        self.assertTrue(wait_for(lambda: self.display.windows("^alarmprog$"), 15), self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 5), self.clock.log_text())
+
+        # 9:01, the stop time: the program's window is asked to close, and it does.
+        with open(self.clock.time_file, "w") as f:
+            f.write("@2024-05-06 09:00:58\n")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^alarmprog$"), 15), self.clock.log_text())
+        self.assertTrue(self.display.windows("^Message Alarm!$"))
+
+        # The CMD line's interval is in the settings file after closing.
+        self.assertEqual(self.clock.close_through_wm(), 0)
+        ini = configparser.ConfigParser(interpolation=None)
+        ini.optionxform = str
+        ini.read_string(self.clock.read_file("Horavox.ini"))
+        self.assertEqual(ini["Voice"]["HowOften"], "15")
+        # The run's bookkeeping is in the alarm file: the next run is tomorrow 9:00, the instance kept.
+        data = self.clock.read_file("Alarm.REc", "rb")
+        first = RECORD.unpack(data[:261])
+        self.assertGreaterEqual(first[-1], 32)
+        self.assertAlmostEqual(first[-5], 45419 + 9 / 24.0, places=6)  # 7 May 2024 9:00
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
