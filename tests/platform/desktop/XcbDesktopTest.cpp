@@ -6,12 +6,14 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -71,6 +73,11 @@ protected:
     {
         if (!onPath("Xvfb") || !onPath("xmessage"))
             GTEST_SKIP() << "Xvfb or xmessage is not installed";
+        // Servers of these cases started at the same moment (ctest -j) come up with window managers
+        // that stay idle and manage no window; one at a time they work, so the cases take turns.
+        m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+        if (m_lock >= 0)
+            ::flock(m_lock, LOCK_EX);
         // A display number nobody uses: no lock file and nothing answering (a server of another
         // mount namespace can hold the abstract socket of a number whose lock file is not seen here).
         for (int n = 100 + ::getpid() % 300; n < 1000 && m_xvfb < 0; ++n) {
@@ -103,9 +110,9 @@ protected:
         if (withWindowManager) {
             if (!onPath("openbox"))
                 GTEST_SKIP() << "openbox is not installed";
-            m_wm = spawnWith({"openbox"}, m_display);
+            m_wm = spawnWith({"openbox", "--sm-disable"}, m_display);
             ASSERT_TRUE(QTest::qWaitFor([&] { return supportingWm(); }, 10000)) << "openbox did not start";
-            QTest::qWait(300); // it manages the windows that exist at its start-up after taking the root
+            QTest::qWait(1000); // a window mapped while it is still starting up may never be managed
         }
     }
 
@@ -153,6 +160,25 @@ protected:
             xcb_disconnect(m_connection);
         stop(m_wm);
         stop(m_xvfb);
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+
+    // What the display looks like, for a failure message.
+    std::string diagnosis()
+    {
+        std::string text = "display " + m_display + (m_wm > 0 && ended(m_wm) ? ", window manager ended" : "");
+        text += ", manager ready: " + std::string(supportingWm() ? "yes" : "no");
+        const std::string cmd = "DISPLAY=" + m_display +
+                                " xprop -root _NET_CLIENT_LIST 2>&1; DISPLAY=" + m_display +
+                                " xwininfo -root -children 2>&1 | head -12";
+        if (FILE *p = ::popen(cmd.c_str(), "r")) {
+            char buf[256];
+            while (std::fgets(buf, sizeof buf, p))
+                text += buf;
+            ::pclose(p);
+        }
+        return text;
     }
 
     pid_t client(const std::vector<std::string> &argv)
@@ -166,6 +192,7 @@ protected:
     xcb_connection_t *m_connection = nullptr;
     pid_t m_xvfb = -1;
     pid_t m_wm = -1;
+    int m_lock = -1;
     std::vector<pid_t> m_clients;
 };
 
@@ -199,8 +226,10 @@ TEST_F(XcbDesktopTest, ClosesTheWindowsOfOneProcessOnly)
     const pid_t bystander = client({"xmessage", "-name", "bystander", "leave me"});
     XcbDesktop desktop(m_connection);
     ASSERT_TRUE(desktop.available());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(target).size() == 1; }, 10000));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(bystander).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(target).size() == 1; }, 10000))
+        << diagnosis();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(bystander).size() == 1; }, 10000))
+        << diagnosis();
 
     EXPECT_EQ(desktop.closeWindowsOfProcess(target), 1);
     EXPECT_TRUE(QTest::qWaitFor([&] { return ended(target); }, 10000));
@@ -234,7 +263,8 @@ TEST_F(XcbDesktopTest, StartedMinimizedProgramIsIconified)
     const int pid = *launcher.pidOf(instance);
     m_clients.push_back(pid);
     desktop.minimizeWindowsOfProcess(pid);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(pid).size() == 1; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(pid).size() == 1; }, 10000))
+        << diagnosis();
     const xcb_window_t w = desktop.windowsOfProcess(pid).front();
     EXPECT_TRUE(QTest::qWaitFor([&] { return wmState(w) == 3; }, 5000));
 }
