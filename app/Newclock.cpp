@@ -16,7 +16,6 @@
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
-#include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
 #include "platform/launcher/RunThenRestart.h"
 
@@ -79,9 +78,9 @@ public:
 
 } // namespace
 
-TMain::TMain(ClockState &state, const Clock &clock, Sound &sound, ClipSource &clips, QWidget *parent)
-    : QWidget(parent), m_state(state), m_clock(clock), m_sound(sound), m_announcer(sound, clips),
-      m_tick(clock, state.settings, *this)
+TMain::TMain(ClockState &state, const ClockServices &services, QWidget *parent)
+    : QWidget(parent), m_state(state), m_services(services), m_clock(services.clock), m_sound(services.sound),
+      m_announcer(services.sound, services.clips), m_tick(services.clock, state.settings, *this)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Hora Vox"));
@@ -107,10 +106,8 @@ TMain::TMain(ClockState &state, const Clock &clock, Sound &sound, ClipSource &cl
     Placement1 = std::make_unique<TPlacement>(this, &m_state.profile, "Main");
 
     m_tick.setAnnouncer(&m_announcer);
-    m_launcher = std::make_unique<PosixLauncher>();
-    m_desktop = std::make_unique<XcbDesktop>();
     m_alarmActions = std::make_unique<AlarmActions>(
-        m_state.settings, m_state.cdPlayer, m_sound, *m_launcher, *m_desktop, *this,
+        m_state.settings, m_state.cdPlayer, m_sound, services.launcher, services.desktop, *this,
         [this](SettingsKey key) { m_state.settingsFile.markChanged(key); });
     m_alarmPasses =
         std::make_unique<AlarmPasses>(m_state.alarmTable, m_state.settings, m_clock, *m_alarmActions);

@@ -3,6 +3,7 @@
 
 #include "app/AlarmHost.h"
 #include "app/ClockFrame.h"
+#include "app/ClockServices.h"
 #include "app/ClockTick.h"
 #include "app/SettingsLoadHost.h"
 #include "app/TickHost.h"
@@ -31,7 +32,7 @@ class TMain : public QWidget, public TickHost, public SettingsLoadHost, public A
 {
     Q_OBJECT
 public:
-    TMain(ClockState &state, const Clock &clock, Sound &sound, ClipSource &clips, QWidget *parent = nullptr);
+    TMain(ClockState &state, const ClockServices &services, QWidget *parent = nullptr);
     ~TMain() override;
 
     // The error a creation step raised, if any (shown once the window is up).
@@ -104,6 +105,7 @@ private:
     void CountDownClick();
 
     ClockState &m_state;
+    ClockServices m_services;
     const Clock &m_clock;
     Sound &m_sound;
     Announcer m_announcer;
@@ -119,9 +121,7 @@ private:
     std::unique_ptr<TPlacement> Placement1;
     std::unique_ptr<QObject> m_hintFilter;
 
-    // Alarm firing: programs started by alarms, other programs' windows, and the minute passes.
-    std::unique_ptr<Launcher> m_launcher;
-    std::unique_ptr<Desktop> m_desktop;
+    // Alarm firing: the actions and the minute passes.
     std::unique_ptr<AlarmActions> m_alarmActions;
     std::unique_ptr<AlarmPasses> m_alarmPasses;
 

@@ -7,6 +7,8 @@
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
+#include "platform/desktop/XcbDesktop.h"
+#include "platform/launcher/PosixLauncher.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -112,7 +114,9 @@ int main(int argc, char *argv[])
     ClockState state(dataFolder());
     SystemClock clock;
     ProgramSound sound;
-    TMain mainWindow(state, clock, sound.sound(), sound.clips());
+    PosixLauncher launcher;
+    XcbDesktop desktop;
+    TMain mainWindow(state, ClockServices{clock, sound.sound(), sound.clips(), launcher, desktop});
     window = &mainWindow;
     g_window = &mainWindow;
     g_state = &state;

@@ -3,6 +3,8 @@
 #include "app/ClockState.h"
 #include "app/Newclock.h"
 #include "platform/FakeClock.h"
+#include "platform/FakeDesktop.h"
+#include "platform/FakeLauncher.h"
 #include "platform/FakeSound.h"
 
 #include <QApplication>
@@ -61,7 +63,7 @@ protected:
     TMain &open()
     {
         m_state = std::make_unique<ClockState>(m_dir);
-        m_window = std::make_unique<TMain>(*m_state, clock, sound, clips);
+        m_window = std::make_unique<TMain>(*m_state, ClockServices{clock, sound, clips, launcher, desktop});
         return *m_window;
     }
 
@@ -69,6 +71,8 @@ protected:
     FakeClock clock;
     FakeSound sound;
     NoClips clips;
+    FakeLauncher launcher;
+    FakeDesktop desktop;
     std::unique_ptr<ClockState> m_state;
     std::unique_ptr<TMain> m_window;
 };

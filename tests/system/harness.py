@@ -25,14 +25,22 @@ class Display:
     """An Xvfb display with openbox on it."""
 
     def __init__(self):
-        r, w = os.pipe()
-        self.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24",
-                                      "-nolisten", "tcp"], pass_fds=(w,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(w)
-        with os.fdopen(r) as f:
-            number = f.readline().strip()
-        self.name = ":" + number
+        # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
+        # so both are checked, and a server that does not come up moves on to the next number.
+        first = 120 + os.getpid() % 200
+        for number in list(range(first, 400)) + list(range(120, first)):
+            if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
+                    and self.xvfb.poll() is None:
+                time.sleep(0.2)  # a second server on the same number gives up in this time
+                if self.xvfb.poll() is None:
+                    break
+                continue
+            self.xvfb.kill()
+        self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = subprocess.Popen(["openbox"], env=self.env,
