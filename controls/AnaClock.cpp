@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemClock.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -14,6 +15,8 @@
 namespace {
 
 constexpr int kMaxInterval = 65535;
+constexpr int kMsecPerSecond = 1000;
+constexpr int kPastTheSecond = 5; // ms
 
 QPoint toQPoint(DialPoint p)
 {
@@ -48,8 +51,6 @@ TAnalogClock::TAnalogClock(QWidget *parent, const Clock *clock)
     // The control paints every pixel of itself; nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(60, 60);
-    m_timer.setTimerType(Qt::CoarseTimer);
-    m_timer.setInterval(m_interval);
     connect(&m_timer, &QTimer::timeout, this, &TAnalogClock::tick);
 }
 
@@ -119,7 +120,6 @@ void TAnalogClock::setInterval(int msec)
     if (msec == m_interval)
         return;
     m_interval = msec;
-    m_timer.setInterval(msec);
     armTimer();
 }
 
@@ -140,11 +140,38 @@ void TAnalogClock::invalidateFace()
 void TAnalogClock::armTimer()
 {
     // Hidden, nothing drawn can be seen; disabled or at interval 0 the clock stands still.
-    const bool run = isEnabled() && m_onScreen && m_interval != 0;
-    if (run && !m_timer.isActive())
-        m_timer.start();
-    else if (!run)
+    if (!isEnabled() || !m_onScreen || m_interval == 0) {
         m_timer.stop();
+        return;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&TAnalogClock::timer))) {
+        // Someone listens to the ticks: tick every Interval.
+        if (!m_timer.isActive() || m_timer.isSingleShot() || m_timer.interval() != m_interval) {
+            m_timer.setSingleShot(false);
+            m_timer.setTimerType(Qt::CoarseTimer);
+            m_timer.start(m_interval);
+        }
+        return;
+    }
+    // Nobody listens: wake only when the picture changes, a few milliseconds after the next whole
+    // second (never before it), as a timer of Interval would find it, only on time and ten times less often.
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.start(kMsecPerSecond - currentTime().msec + kPastTheSecond);
+}
+
+void TAnalogClock::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TAnalogClock::timer))
+        armTimer();
+    QWidget::connectNotify(signal);
+}
+
+void TAnalogClock::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TAnalogClock::timer))
+        armTimer();
+    QWidget::disconnectNotify(signal);
 }
 
 TimeParts TAnalogClock::currentTime() const
@@ -158,6 +185,7 @@ void TAnalogClock::tick()
     if (!dirty.isEmpty())
         update(dirty);
     emit timer();
+    armTimer();
 }
 
 QRegion TAnalogClock::bringUpToDate(const TimeParts &t)

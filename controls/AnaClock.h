@@ -51,12 +51,13 @@ public:
     void setTickColor(TColor c);
     TColor outlineColor() const { return m_outlineColor; }
     void setOutlineColor(TColor c);
-    // Milliseconds, 0..65535; 0 stops the timer.
+    // Milliseconds, 0..65535, the period of timer(); 0 stops the clock.
     int interval() const { return m_interval; }
     void setInterval(int msec);
 
 signals:
-    // Every tick of the internal timer (OnTimer).
+    // Every tick of the internal timer (OnTimer). While nothing is connected here, the control does not
+    // tick every Interval but wakes just after each new second, the only time its picture changes.
     void timer();
     void clicked();
     void doubleClicked();
@@ -70,6 +71,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void connectNotify(const QMetaMethod &signal) override;
+    void disconnectNotify(const QMetaMethod &signal) override;
 
 private:
     void tick();

@@ -200,6 +200,28 @@ TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
     EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 10, 2)), 2));
 }
 
+TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
+{
+    clock.set(at(10, 9, 30, 0));
+    TAnalogClock c(nullptr, &clock);
+    colour(c);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(30);
+    // Nothing connected to timer(): no reading of the clock every Interval while the second lasts.
+    const int reads = clock.reads();
+    QTest::qWait(350);
+    EXPECT_LE(clock.reads() - reads, 1);
+
+    // Just before a second ends, the control wakes right after it and moves the hand.
+    clock.set(at(10, 9, 31, 990));
+    c.setInterval(50); // re-arms from the time now
+    PaintLog log(&c);
+    clock.set(at(10, 9, 32, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 300));
+    EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 9, 32)), 32));
+}
+
 TEST_F(AnaClockTest, TimerStopsWhenDisabledHiddenOrAtIntervalZero)
 {
     TAnalogClock c(nullptr, &clock);
