@@ -1,0 +1,360 @@
+// The analog clock control: paints the face off-screen once a minute and moves the second hand over it.
+#include "controls/AnaClock.h"
+
+#include "controls/ColorResolve.h"
+#include "platform/Clock.h"
+#include "platform/SystemClock.h"
+
+#include <QMetaMethod>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kMaxInterval = 65535;
+constexpr int kMsecPerSecond = 1000;
+constexpr int kPastTheSecond = 5; // ms
+
+QPoint toQPoint(DialPoint p)
+{
+    return {p.x, p.y};
+}
+
+QRect boundsOf(const std::vector<DialPoint> &pixels)
+{
+    if (pixels.empty())
+        return {};
+    int left = pixels.front().x;
+    int right = left;
+    int top = pixels.front().y;
+    int bottom = top;
+    for (const DialPoint &p : pixels) {
+        left = std::min(left, p.x);
+        right = std::max(right, p.x);
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, p.y);
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+} // namespace
+
+TAnalogClock::TAnalogClock(QWidget *parent, const Clock *clock)
+    : QWidget(parent), m_faceColor(systemColor(COLOR_WINDOW)), m_backColor(systemColor(COLOR_BTNFACE)),
+      m_handsColor(systemColor(COLOR_ACTIVECAPTION)), m_secHandColor(systemColor(COLOR_WINDOWFRAME)),
+      m_tickColor(systemColor(COLOR_WINDOWFRAME)), m_outlineColor(systemColor(COLOR_WINDOWFRAME))
+{
+    setClock(clock);
+    // The control paints every pixel of itself; nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    resize(60, 60);
+    connect(&m_timer, &QTimer::timeout, this, &TAnalogClock::tick);
+}
+
+TAnalogClock::~TAnalogClock() = default;
+
+void TAnalogClock::setClock(const Clock *clock)
+{
+    if (clock) {
+        m_clock = clock;
+        m_ownClock.reset();
+    } else if (!m_ownClock) {
+        m_ownClock = std::make_unique<SystemClock>();
+        m_clock = m_ownClock.get();
+    }
+    invalidateFace();
+}
+
+void TAnalogClock::setShape(TAnalogClockShape shape)
+{
+    if (shape == m_shape)
+        return;
+    m_shape = shape;
+    invalidateFace();
+}
+
+void TAnalogClock::setShowSeconds(bool show)
+{
+    if (show == m_showSeconds)
+        return;
+    m_showSeconds = show;
+    invalidateFace();
+}
+
+void TAnalogClock::setFaceColor(TColor c)
+{
+    setColor(m_faceColor, c);
+}
+
+void TAnalogClock::setBackColor(TColor c)
+{
+    setColor(m_backColor, c);
+}
+
+void TAnalogClock::setHandsColor(TColor c)
+{
+    setColor(m_handsColor, c);
+}
+
+void TAnalogClock::setSecHandColor(TColor c)
+{
+    setColor(m_secHandColor, c);
+}
+
+void TAnalogClock::setTickColor(TColor c)
+{
+    setColor(m_tickColor, c);
+}
+
+void TAnalogClock::setOutlineColor(TColor c)
+{
+    setColor(m_outlineColor, c);
+}
+
+void TAnalogClock::setInterval(int msec)
+{
+    msec = std::clamp(msec, 0, kMaxInterval);
+    if (msec == m_interval)
+        return;
+    m_interval = msec;
+    armTimer();
+}
+
+void TAnalogClock::setColor(TColor &member, TColor c)
+{
+    if (c == member)
+        return;
+    member = c;
+    invalidateFace();
+}
+
+void TAnalogClock::invalidateFace()
+{
+    m_faceValid = false;
+    update();
+}
+
+void TAnalogClock::armTimer()
+{
+    // Hidden, nothing drawn can be seen; disabled or at interval 0 the clock stands still.
+    if (!isEnabled() || !m_onScreen || m_interval == 0) {
+        m_timer.stop();
+        return;
+    }
+    if (isSignalConnected(QMetaMethod::fromSignal(&TAnalogClock::timer))) {
+        // Someone listens to the ticks: tick every Interval.
+        if (!m_timer.isActive() || m_timer.isSingleShot() || m_timer.interval() != m_interval) {
+            m_timer.setSingleShot(false);
+            m_timer.setTimerType(Qt::CoarseTimer);
+            m_timer.start(m_interval);
+        }
+        return;
+    }
+    // Nobody listens: wake only when the picture changes, a few milliseconds after the next whole
+    // second (never before it), as a timer of Interval would find it, only on time and ten times less often.
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    m_timer.start(kMsecPerSecond - currentTime().msec + kPastTheSecond);
+}
+
+void TAnalogClock::connectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TAnalogClock::timer))
+        armTimer();
+    QWidget::connectNotify(signal);
+}
+
+void TAnalogClock::disconnectNotify(const QMetaMethod &signal)
+{
+    if (signal == QMetaMethod::fromSignal(&TAnalogClock::timer))
+        armTimer();
+    QWidget::disconnectNotify(signal);
+}
+
+TimeParts TAnalogClock::currentTime() const
+{
+    return decodeTime(m_clock->Now());
+}
+
+void TAnalogClock::tick()
+{
+    const QRegion dirty = bringUpToDate(currentTime());
+    if (!dirty.isEmpty())
+        update(dirty);
+    emit timer();
+    armTimer();
+}
+
+QRegion TAnalogClock::bringUpToDate(const TimeParts &t)
+{
+    QRegion dirty;
+    if (!m_faceValid || t.hour != m_faceHour || t.minute != m_faceMinute) {
+        m_geometry = clockFace(width(), height());
+        m_faceHour = t.hour;
+        m_faceMinute = t.minute;
+        m_faceValid = true;
+        m_lastSecond = -1;
+        m_secondLine.clear();
+        dirty = rect();
+        m_frame = QImage(); // so that painting the face does not copy the old picture first
+        if (!m_drawDirect && !size().isEmpty()) {
+            if (m_face.size() != size())
+                m_face = QImage(size(), QImage::Format_RGB32);
+            if (m_face.isNull()) {
+                m_drawDirect = true; // no memory for the picture: draw on the screen instead
+            } else {
+                QPainter painter(&m_face);
+                drawFace(painter, t);
+            }
+        }
+        m_frame = m_drawDirect ? QImage() : m_face;
+    }
+    if (m_showSeconds && t.second != m_lastSecond) {
+        const QRegion moved = moveSecondHand(t.second);
+        dirty += m_drawDirect ? QRegion(rect()) : moved;
+    }
+    return dirty;
+}
+
+QRegion TAnalogClock::moveSecondHand(int second)
+{
+    QRegion changed;
+    const std::vector<DialPoint> line = linePixels(m_geometry.centre, secondHandTip(m_geometry, second));
+    m_lastSecond = second;
+    if (m_frame.isNull()) {
+        m_secondLine = line;
+        return changed;
+    }
+    // The line shows in SecHandColor on the face, and inverts what else it crosses, as an XOR pen
+    // would; the old one goes by putting back the face's own pixels.
+    const QRgb flip =
+        (ColorToRGB(m_secHandColor, palette()).rgb() ^ ColorToRGB(m_faceColor, palette()).rgb()) & 0x00FFFFFF;
+    const QRect bounds = m_frame.rect();
+    for (const DialPoint &p : m_secondLine) {
+        if (bounds.contains(p.x, p.y))
+            m_frame.setPixel(p.x, p.y, m_face.pixel(p.x, p.y));
+    }
+    changed += boundsOf(m_secondLine);
+    for (const DialPoint &p : line) {
+        if (bounds.contains(p.x, p.y))
+            m_frame.setPixel(p.x, p.y, m_face.pixel(p.x, p.y) ^ flip);
+    }
+    changed += boundsOf(line);
+    m_secondLine = line;
+    return changed;
+}
+
+void TAnalogClock::drawFace(QPainter &painter, const TimeParts &t) const
+{
+    const QPalette &pal = palette();
+    const ClockFace &g = m_geometry;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.fillRect(QRect(0, 0, g.background.right, g.background.bottom), ColorToRGB(m_backColor, pal));
+
+    // The outline lies on the face's outermost pixels, inside its box.
+    const int side = g.face.right - g.face.left;
+    if (side >= 2) {
+        painter.setPen(QPen(ColorToRGB(m_outlineColor, pal), 0));
+        painter.setBrush(ColorToRGB(m_faceColor, pal));
+        const QRect box(g.face.left, g.face.top, side - 1, side - 1);
+        if (m_shape == csSquare)
+            painter.drawRect(box);
+        else
+            painter.drawEllipse(box);
+    }
+
+    const QColor tick = ColorToRGB(m_tickColor, pal);
+    for (const HourDot &dot : g.dots) {
+        for (const PixelSpan &s : ellipseSpans(dot.box))
+            painter.fillRect(QRect(s.left, s.y, s.right - s.left + 1, 1), tick);
+    }
+
+    painter.setPen(QPen(Qt::black, 0));
+    painter.setBrush(ColorToRGB(m_handsColor, pal));
+    for (const HandPolygon &hand : {minuteHand(g, t.minute), hourHand(g, t.hour, t.minute)}) {
+        QPoint points[5];
+        std::transform(hand.begin(), hand.end(), points, toQPoint);
+        painter.drawPolygon(points, 5);
+    }
+}
+
+void TAnalogClock::paintEvent(QPaintEvent *event)
+{
+    const TimeParts t = currentTime();
+    const QRegion dirty = bringUpToDate(t);
+    QPainter painter(this);
+    if (m_drawDirect) {
+        drawFace(painter, t);
+        if (m_showSeconds) {
+            const QColor sec = ColorToRGB(m_secHandColor, palette());
+            for (const DialPoint &p : m_secondLine)
+                painter.fillRect(p.x, p.y, 1, 1, sec);
+        }
+        return;
+    }
+    if (m_frame.isNull())
+        return;
+    painter.drawImage(event->rect(), m_frame, event->rect());
+    // A paint for part of the control that found the time moved on: the rest follows.
+    const QRegion rest = dirty - event->region();
+    if (!rest.isEmpty())
+        update(rest);
+}
+
+void TAnalogClock::resizeEvent(QResizeEvent *event)
+{
+    m_drawDirect = false;
+    m_faceValid = false;
+    QWidget::resizeEvent(event);
+}
+
+void TAnalogClock::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::EnabledChange)
+        armTimer();
+    else if (event->type() == QEvent::PaletteChange)
+        invalidateFace(); // system colours come from the palette
+    QWidget::changeEvent(event);
+}
+
+void TAnalogClock::showEvent(QShowEvent *event)
+{
+    m_onScreen = true;
+    armTimer();
+    QWidget::showEvent(event);
+}
+
+void TAnalogClock::hideEvent(QHideEvent *event)
+{
+    // Also sent when the window is minimized, while isVisible() stays true.
+    m_onScreen = false;
+    armTimer();
+    QWidget::hideEvent(event);
+}
+
+void TAnalogClock::mousePressEvent(QMouseEvent *event)
+{
+    // Other buttons go on to the parent (its context menu, for one).
+    m_pressed = event->button() == Qt::LeftButton;
+    event->setAccepted(m_pressed);
+}
+
+void TAnalogClock::mouseReleaseEvent(QMouseEvent *event)
+{
+    const bool click =
+        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
+    event->setAccepted(event->button() == Qt::LeftButton);
+    m_pressed = false;
+    if (click)
+        emit clicked();
+}
+
+void TAnalogClock::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->setAccepted(event->button() == Qt::LeftButton);
+    if (event->button() == Qt::LeftButton)
+        emit doubleClicked();
+}

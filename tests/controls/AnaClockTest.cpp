@@ -1,0 +1,285 @@
+// The analog clock widget on off-screen grabs, driven by a fake clock.
+#include "controls/AnaClock.h"
+
+#include "controls/AnalogClockGeometry.h"
+#include "platform/FakeClock.h"
+
+#include "TestApplication.h"
+
+#include <QPaintEvent>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr QRgb kBack = 0xFF000080;
+constexpr QRgb kFace = 0xFFFFFFF0;
+constexpr QRgb kHands = 0xFF3070C0;
+constexpr QRgb kSecond = 0xFFC00000;
+constexpr QRgb kTicks = 0xFF008000;
+constexpr QRgb kOutline = 0xFF404040;
+
+TColor asTColor(QRgb c)
+{
+    return rgbColor(qRed(c), qGreen(c), qBlue(c));
+}
+
+TDateTime at(int hour, int minute, int second, int msec = 0)
+{
+    return encodeDateTime(2024, 5, 6, hour, minute, second, msec);
+}
+
+QImage grabOf(QWidget &w)
+{
+    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Records the rectangles of the paint events a widget gets.
+class PaintLog : public QObject
+{
+public:
+    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            rects.push_back(static_cast<QPaintEvent *>(e)->rect());
+        return false;
+    }
+    std::vector<QRect> rects;
+};
+
+class AnaClockTest : public testing::Test
+{
+protected:
+    void SetUp() override { testApplication(); }
+
+    void colour(TAnalogClock &c)
+    {
+        c.resize(198, 70);
+        c.setBackColor(asTColor(kBack));
+        c.setFaceColor(asTColor(kFace));
+        c.setHandsColor(asTColor(kHands));
+        c.setSecHandColor(asTColor(kSecond));
+        c.setTickColor(asTColor(kTicks));
+        c.setOutlineColor(asTColor(kOutline));
+    }
+
+    // What the clock must show: the face without a second hand, with the XOR line of second s.
+    QImage withSecondHand(QImage face, int second)
+    {
+        const ClockFace g = clockFace(198, 70);
+        const QRgb flip = (kSecond ^ kFace) & 0x00FFFFFF;
+        for (const DialPoint &p : linePixels(g.centre, secondHandTip(g, second)))
+            face.setPixel(p.x, p.y, face.pixel(p.x, p.y) ^ flip);
+        return face;
+    }
+
+    QImage faceAt(TDateTime t)
+    {
+        FakeClock still(t);
+        TAnalogClock bare(nullptr, &still);
+        colour(bare);
+        bare.setShowSeconds(false);
+        return grabOf(bare);
+    }
+
+    void startTicking(TAnalogClock &c)
+    {
+        c.setInterval(5);
+        QObject::connect(&c, &TAnalogClock::timer, &c, [this] { ++ticks; });
+        c.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    }
+
+    bool waitTicks(int n)
+    {
+        const int target = ticks + n;
+        return QTest::qWaitFor([&] { return ticks >= target; }, 2000);
+    }
+
+    FakeClock clock{at(3, 0, 45)};
+    int ticks = 0;
+};
+
+} // namespace
+
+TEST_F(AnaClockTest, WideControlShowsCentredRoundFace)
+{
+    TAnalogClock c(nullptr, &clock);
+    colour(c);
+    const QImage img = grabOf(c);
+    ASSERT_EQ(img.size(), QSize(198, 70));
+    // The strips left and right of the 70-pixel face are the background colour.
+    for (int y = 0; y < 70; ++y) {
+        for (int x : {0, 30, 63, 134, 170, 197})
+            ASSERT_EQ(img.pixel(x, y), kBack) << x << "," << y;
+    }
+    EXPECT_EQ(img.pixel(64, 0), kBack); // outside the circle, in the face's box
+    EXPECT_EQ(img.pixel(64, 35), kOutline);
+    EXPECT_EQ(img.pixel(133, 35), kOutline);
+    EXPECT_EQ(img.pixel(99, 0), kOutline);
+    EXPECT_EQ(img.pixel(99, 69), kOutline);
+    EXPECT_EQ(img.pixel(99, 55), kFace);
+    // 3:00:45: the hour hand's tip at 3 o'clock, the minute hand's at 12, outlined in black.
+    EXPECT_EQ(img.pixel(118, 35), 0xFF000000);
+    EXPECT_EQ(img.pixel(99, 6), 0xFF000000);
+    int handsPixels = 0;
+    for (int y = 0; y < 70; ++y) {
+        for (int x = 64; x < 134; ++x)
+            handsPixels += img.pixel(x, y) == kHands;
+    }
+    EXPECT_GT(handsPixels, 20);
+    // The 12 o'clock dot at (99, 3); the second hand at 45 s points to 9 o'clock, in SecHandColor.
+    EXPECT_EQ(img.pixel(99, 2), kTicks);
+    EXPECT_EQ(img.pixel(80, 35), kSecond);
+
+    c.setShape(csSquare);
+    const QImage square = grabOf(c);
+    EXPECT_EQ(square.pixel(64, 0), kOutline);
+    EXPECT_EQ(square.pixel(65, 1), kFace);
+    EXPECT_EQ(square.pixel(63, 0), kBack);
+}
+
+TEST_F(AnaClockTest, SecondHandLeavesNoTrace)
+{
+    clock.set(at(10, 9, 30, 200));
+    const QImage face = faceAt(clock.Now());
+    TAnalogClock c(nullptr, &clock);
+    colour(c);
+    startTicking(c);
+    EXPECT_EQ(grabOf(c), withSecondHand(face, 30));
+
+    // Each new second: the old line is gone without a trace, the new one is there.
+    for (int s : {31, 32, 45, 59}) {
+        clock.set(at(10, 9, s, 50));
+        ASSERT_TRUE(waitTicks(2));
+        EXPECT_EQ(grabOf(c), withSecondHand(face, s)) << s;
+    }
+    // Without seconds, no second hand at all.
+    c.setShowSeconds(false);
+    EXPECT_EQ(grabOf(c), face);
+    clock.set(at(10, 9, 40));
+    ASSERT_TRUE(waitTicks(2));
+    EXPECT_EQ(grabOf(c), face);
+}
+
+TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
+{
+    clock.set(at(10, 9, 30));
+    TAnalogClock c(nullptr, &clock);
+    colour(c);
+    startTicking(c);
+    ASSERT_TRUE(waitTicks(2));
+    QTest::qWait(20);
+    PaintLog log(&c);
+
+    clock.set(at(10, 9, 31));
+    ASSERT_TRUE(waitTicks(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 2000));
+    // Only the two lines' box is painted, not the control.
+    const ClockFace g = clockFace(198, 70);
+    QRect lines;
+    for (int s : {30, 31}) {
+        for (const DialPoint &p : linePixels(g.centre, secondHandTip(g, s)))
+            lines |= QRect(p.x, p.y, 1, 1);
+    }
+    for (const QRect &r : log.rects)
+        EXPECT_TRUE(lines.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+
+    // The same second again: nothing is painted.
+    log.rects.clear();
+    ASSERT_TRUE(waitTicks(3));
+    QTest::qWait(20);
+    EXPECT_TRUE(log.rects.empty());
+
+    // A new minute, here reached without the tick seeing second 0: the whole control, new hands.
+    clock.set(at(10, 10, 2));
+    ASSERT_TRUE(waitTicks(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 2000));
+    EXPECT_EQ(log.rects.back(), c.rect());
+    EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 10, 2)), 2));
+}
+
+TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
+{
+    clock.set(at(10, 9, 30, 0));
+    TAnalogClock c(nullptr, &clock);
+    colour(c);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(30);
+    // Nothing connected to timer(): no reading of the clock every Interval while the second lasts.
+    const int reads = clock.reads();
+    QTest::qWait(350);
+    EXPECT_LE(clock.reads() - reads, 1);
+
+    // Just before a second ends, the control wakes right after it and moves the hand.
+    clock.set(at(10, 9, 31, 990));
+    c.setInterval(50); // re-arms from the time now
+    PaintLog log(&c);
+    clock.set(at(10, 9, 32, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 300));
+    EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 9, 32)), 32));
+}
+
+TEST_F(AnaClockTest, TimerStopsWhenDisabledHiddenOrAtIntervalZero)
+{
+    TAnalogClock c(nullptr, &clock);
+    startTicking(c);
+    ASSERT_TRUE(waitTicks(2));
+
+    const auto standsStill = [&] {
+        const int before = ticks;
+        QTest::qWait(40);
+        return ticks == before;
+    };
+    c.setEnabled(false);
+    EXPECT_TRUE(standsStill());
+    c.setEnabled(true);
+    EXPECT_TRUE(waitTicks(2));
+
+    c.hide();
+    EXPECT_TRUE(standsStill());
+    c.show();
+    EXPECT_TRUE(waitTicks(2));
+
+    c.setInterval(0);
+    EXPECT_TRUE(standsStill());
+    c.setInterval(5);
+    EXPECT_TRUE(waitTicks(2));
+    EXPECT_EQ(c.interval(), 5);
+    c.setInterval(70000);
+    EXPECT_EQ(c.interval(), 65535);
+}
+
+TEST_F(AnaClockTest, SystemColoursFollowThePalette)
+{
+    TAnalogClock c(nullptr, &clock);
+    EXPECT_EQ(c.faceColor(), systemColor(COLOR_WINDOW));
+    EXPECT_EQ(c.backColor(), systemColor(COLOR_BTNFACE));
+    EXPECT_EQ(c.handsColor(), systemColor(COLOR_ACTIVECAPTION));
+    EXPECT_EQ(c.secHandColor(), systemColor(COLOR_WINDOWFRAME));
+    EXPECT_EQ(c.size(), QSize(60, 60));
+    QPalette pal = c.palette();
+    pal.setColor(QPalette::Base, QColor(0x12, 0x34, 0x56));
+    pal.setColor(QPalette::Button, QColor(0x65, 0x43, 0x21));
+    c.setPalette(pal);
+    QImage img = grabOf(c);
+    EXPECT_EQ(img.pixel(30, 50), qRgb(0x12, 0x34, 0x56));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(0x65, 0x43, 0x21));
+    pal.setColor(QPalette::Base, QColor(0x22, 0x44, 0x66));
+    c.setPalette(pal);
+    img = grabOf(c);
+    EXPECT_EQ(img.pixel(30, 50), qRgb(0x22, 0x44, 0x66));
+}
+
+TEST_F(AnaClockTest, PropertiesByName)
+{
+    TAnalogClock c(nullptr, &clock);
+    EXPECT_TRUE(c.setProperty("FaceColor", 0x00FF00));
+    EXPECT_EQ(c.faceColor(), 0x00FF00);
+    EXPECT_TRUE(c.setProperty("Shape", QVariant::fromValue(csSquare)));
+    EXPECT_EQ(c.shape(), csSquare);
+    EXPECT_EQ(c.property("ShowSeconds").toBool(), true);
+    EXPECT_EQ(c.property("Interval").toInt(), 100);
+}
