@@ -13,6 +13,8 @@
 #include "app/SpeedButtonPictures.h"
 #include "common/EInOutError.h"
 #include "common/TColor.h"
+#include "controls/AnaClock.h"
+#include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
@@ -36,29 +38,6 @@ namespace {
 constexpr int kSpeedBarHeight = 28;
 constexpr int kTickDelayMs = 4; // how long after the whole second the tick runs
 constexpr qint64 kHoldAfterToggleMs = 800;
-
-// A colour of the settings as the palette shows it now (system colours are resolved when drawing).
-QColor colorOf(TColor c, const QPalette &palette)
-{
-    if (!isSystemColor(c))
-        return QColor(redOf(c), greenOf(c), blueOf(c));
-    switch (systemColorIndex(c)) {
-    case COLOR_WINDOW:
-        return palette.color(QPalette::Base);
-    case COLOR_WINDOWFRAME:
-    case COLOR_WINDOWTEXT:
-        return palette.color(QPalette::WindowText);
-    case COLOR_ACTIVECAPTION:
-    case COLOR_HIGHLIGHT:
-        return palette.color(QPalette::Highlight);
-    case COLOR_HIGHLIGHTTEXT:
-        return palette.color(QPalette::HighlightedText);
-    case COLOR_BTNTEXT:
-        return palette.color(QPalette::ButtonText);
-    default:
-        return palette.color(QPalette::Button);
-    }
-}
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
 {
@@ -98,9 +77,13 @@ TMain::TMain(ClockState &state, const ClockServices &services, QWidget *parent)
     Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
     connect(Panel2, &ClockPanel::clicked, this, &TMain::toggleSpeedBar);
 
-    AnalogClock1 = new QWidget(Panel2);
+    // The analog face fills the clock panel; it always shows its second hand (the ShowSec setting is
+    // for the digital text and the title bar).
+    AnalogClock1 = new TAnalogClock(Panel2, &services.clock);
     AnalogClock1->setObjectName(QStringLiteral("AnalogClock1"));
+    AnalogClock1->setToolTip(Panel2->toolTip());
     AnalogClock1->hide();
+    connect(AnalogClock1, &TAnalogClock::clicked, this, &TMain::toggleSpeedBar);
 
     buildMenus();
     Placement1 = std::make_unique<TPlacement>(this, &m_state.profile, "Main");
@@ -221,8 +204,9 @@ void TMain::ApplyDisplaySettings()
         font.setItalic(false);
     }
     Panel2->setTextFont(font);
-    Panel2->setColor(colorOf(s.DisplayColor, palette()));
-    Panel2->setFontColor(colorOf(s.FontColor, palette()));
+    Panel2->setColor(ColorToRGB(s.DisplayColor, palette()));
+    Panel2->setFontColor(ColorToRGB(s.FontColor, palette()));
+    setAnalogHandsColor(s.FontColor);
     PanelBevel inner = Panel2->bevelInner(), outer = Panel2->bevelOuter();
     applyBevel(s.BevelInner, inner);
     applyBevel(s.BevelOuter, outer);
@@ -318,10 +302,12 @@ void TMain::toggleSpeedBar()
         setTitleBarShown(this, false);
         SpeedBarShown = false;
         Panel2->setToolTip(QStringLiteral("Show Speedbar"));
+        AnalogClock1->setToolTip(Panel2->toolTip());
     } else {
         setTitleBarShown(this, true);
         SpeedBarShown = true;
         Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
+        AnalogClock1->setToolTip(Panel2->toolTip());
     }
     layoutPanels();
     refit(ScaleRounding::Round);
@@ -337,6 +323,22 @@ void TMain::toggleSpeedBar()
 void TMain::showAnalogClock()
 {
     AnalogClock1->show();
+}
+
+void TMain::setAnalogHandsColor(TColor color)
+{
+    AnalogClock1->setHandsColor(color);
+    AnalogClock1->setTickColor(color);
+}
+
+void TMain::setAnalogBackColor(TColor color)
+{
+    AnalogClock1->setBackColor(color);
+}
+
+void TMain::setAnalogFaceColor(TColor color)
+{
+    AnalogClock1->setFaceColor(color);
 }
 
 void TMain::hideSpeedBar()

@@ -24,6 +24,7 @@ class ClockPanel;
 class Desktop;
 class Launcher;
 class QMenu;
+class TAnalogClock;
 class QToolButton;
 class Sound;
 struct ClockState;
@@ -64,6 +65,10 @@ public:
     // SettingsLoadHost
     void showAnalogClock() override;
     void hideSpeedBar() override;
+    void setAnalogHandsColor(TColor color) override;
+    void setAnalogBackColor(TColor color) override;
+    void setAnalogFaceColor(TColor color) override;
+    TAnalogClock *analogClock() const { return AnalogClock1; }
 
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
@@ -114,7 +119,7 @@ private:
     QWidget *Panel1 = nullptr;
     QToolButton *SpeedButton[7] = {};
     ClockPanel *Panel2 = nullptr;
-    QWidget *AnalogClock1 = nullptr;
+    TAnalogClock *AnalogClock1 = nullptr;
     QMenu *PopupMenu1 = nullptr;
     QMenu *PopupMenu2 = nullptr;
     QTimer Timer1;

@@ -2,6 +2,7 @@
 #include "app/ClockPanel.h"
 #include "app/ClockState.h"
 #include "app/Newclock.h"
+#include "controls/AnaClock.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
 #include "platform/FakeLauncher.h"
@@ -165,4 +166,19 @@ TEST_F(MainWindowTest, CloseWaitsForTheTickThatSpeaks)
     EXPECT_TRUE(w.saved());
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
+}
+
+TEST_F(MainWindowTest, AnalogDisplayTakesTheSettingsColours)
+{
+    writeFile("Horavox.ini", "[Display]\nDigital=False\nColor=255\nFaceColor=65280\n[Font]\nColor=16711680\n"
+                             "[Options]\nShow Sec=False\n");
+    TMain &w = open();
+    TAnalogClock *analog = w.analogClock();
+    EXPECT_TRUE(analog->isVisibleTo(&w));
+    EXPECT_EQ(analog->handsColor(), 16711680);
+    EXPECT_EQ(analog->tickColor(), 16711680);
+    EXPECT_EQ(analog->backColor(), 255);
+    EXPECT_EQ(analog->faceColor(), 65280);
+    EXPECT_TRUE(analog->showSeconds());
+    EXPECT_EQ(analog->geometry(), w.clockPanel()->rect());
 }
