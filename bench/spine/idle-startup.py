@@ -3,8 +3,8 @@
 
 Usage: idle-startup.py [path/to/horavox] [--seconds N]
 
-Runs, one after another on the same Xvfb display with openbox: Hora Vox with seconds off, Hora Vox
-with seconds on, and `xclock -digital -update 1`. For each it prints the time from start to the first
+Runs, one after another on the same Xvfb display with openbox: Hora Vox with seconds off, with
+seconds on, and in analog mode, then `xclock -digital -update 1` and `xclock -update 1`. For each it prints the time from start to the first
 mapped window, the CPU time (user + system) of the program and of the X server over N idle seconds
 (default 60), and the program's RSS and PSS at the end.
 """
@@ -86,20 +86,27 @@ def main():
     display = Display()
     try:
         results = {}
-        for label, show_sec in (("Hora Vox, seconds off", "False"), ("Hora Vox, seconds on", "True")):
+        for label, show_sec, digital in (("Hora Vox, seconds off", "False", "True"),
+                                         ("Hora Vox, seconds on", "True", "True"),
+                                         ("Hora Vox, analog", "False", "False")):
             home = tempfile.mkdtemp(prefix="horavox-bench-")
             os.makedirs(os.path.join(home, "run"), mode=0o700)
             with open(os.path.join(home, "Horavox.ini"), "w") as f:
                 # A silent clock, so the figures are the clock's own and not the voice's.
-                f.write(f"[Options]\nShow Sec={show_sec}\n[Voice]\nPlay Voice=False\n")
+                f.write(f"[Options]\nShow Sec={show_sec}\n[Voice]\nPlay Voice=False\n[Display]\nDigital={digital}\n")
             env = dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
                        SDL_AUDIODRIVER="dummy")
             results[label] = measure(display, label, [args.program], "^Hora Vox$", env, args.seconds)
         results["xclock"] = measure(display, "xclock -digital -update 1", ["xclock", "-digital", "-update", "1"],
                                     "^xclock$", display.env, args.seconds)
+        results["xclock analog"] = measure(display, "xclock -update 1", ["xclock", "-update", "1"],
+                                           "^xclock$", display.env, args.seconds)
         ours, xclock = results["Hora Vox, seconds on"], results["xclock"]
         if xclock[1] > 0:
-            print(f"seconds on / xclock: CPU {ours[1] / xclock[1]:.2f}x   start-up {ours[0] / xclock[0]:.2f}x")
+            print(f"seconds on / xclock -digital: CPU {ours[1] / xclock[1]:.2f}x   start-up {ours[0] / xclock[0]:.2f}x")
+        analog, xanalog = results["Hora Vox, analog"], results["xclock analog"]
+        if xanalog[1] > 0:
+            print(f"analog / xclock: CPU {analog[1] / xanalog[1]:.2f}x")
     finally:
         display.close()
 
