@@ -2,6 +2,7 @@
 #include "alarms/AlarmTable.h"
 
 #include "common/EInOutError.h"
+#include "platform/AtomicFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -21,34 +22,6 @@ namespace {
     throw EInOutError(err ? err : EIO);
 }
 
-// The file a symbolic link finally names, so that a save replaces the target and keeps the link.
-std::string resolveLinks(const std::string &path)
-{
-    std::string current = path;
-    for (int depth = 0; depth < 16; ++depth) {
-        char buf[PATH_MAX];
-        const ssize_t n = ::readlink(current.c_str(), buf, sizeof buf - 1);
-        if (n < 0)
-            return current;
-        std::string target(buf, static_cast<std::size_t>(n));
-        if (!target.empty() && target.front() != '/') {
-            const auto slash = current.rfind('/');
-            if (slash != std::string::npos)
-                target = current.substr(0, slash + 1) + target;
-        }
-        current = target;
-    }
-    return current;
-}
-
-std::string folderOf(const std::string &path)
-{
-    const auto slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 // Reads up to size bytes; fewer only at the end of the file. Returns the count, or -1 with errno set.
 ssize_t readFully(int fd, char *data, std::size_t size)
 {
@@ -65,69 +38,6 @@ ssize_t readFully(int fd, char *data, std::size_t size)
         got += static_cast<std::size_t>(n);
     }
     return static_cast<ssize_t>(got);
-}
-
-bool writeFully(int fd, const char *data, std::size_t size)
-{
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    return true;
-}
-
-// Writes data to a new file beside target and renames it over target once it is complete and on
-// disk, so that a failure at any step leaves the old file as it was. Returns 0 or an errno value.
-int replaceFile(const std::string &target, const std::string &data)
-{
-    struct stat st
-    {
-    };
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    // A file the user has made read-only stays protected, as it was when files were rewritten in place.
-    if (exists && ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        return errno;
-    mode_t mode;
-    if (exists) {
-        mode = st.st_mode & 07777;
-    } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        mode = 0666 & ~mask;
-    }
-
-    std::string temp = target + ".tmp-XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data.data(), data.size()) && ::fsync(fd) == 0;
-    int err = ok ? 0 : errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return err ? err : EIO;
-    }
-    // The rename itself is made durable too; the new file is in place already, so a failure here
-    // is not reported as a failed save.
-    const int dir = ::open(folderOf(target).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
-    return 0;
 }
 
 } // namespace
@@ -223,7 +133,7 @@ void AlarmTable::SaveAlarmTable(const std::string &path)
 {
     if (m_loadState != LoadState::Loaded)
         return;
-    const int err = replaceFile(resolveLinks(path), fileBytes());
+    const int err = replaceFileAtomically(path, fileBytes());
     if (err != 0)
         raiseIoError(err);
 }

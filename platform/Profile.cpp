@@ -1,6 +1,8 @@
 // Line-based INI handling that leaves every line it does not change exactly as it found it.
 #include "platform/Profile.h"
 
+#include "platform/AtomicFile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -61,26 +63,6 @@ bool entry(std::string_view line, std::string_view &key, std::string_view &value
     key = trim(line.substr(0, eq));
     value = trim(line.substr(eq + 1));
     return !key.empty();
-}
-
-// The file a symbolic link finally names, so that a save replaces the target and keeps the link.
-std::string resolveLinks(const std::string &path)
-{
-    std::string current = path;
-    for (int depth = 0; depth < 16; ++depth) {
-        char buf[PATH_MAX];
-        const ssize_t n = readlink(current.c_str(), buf, sizeof buf - 1);
-        if (n < 0)
-            return current;
-        std::string target(buf, static_cast<std::size_t>(n));
-        if (!target.empty() && target.front() != '/') {
-            const auto slash = current.rfind('/');
-            if (slash != std::string::npos)
-                target = current.substr(0, slash + 1) + target;
-        }
-        current = target;
-    }
-    return current;
 }
 
 } // namespace
@@ -244,51 +226,10 @@ bool Profile::save()
         errno = EIO;
         return false;
     }
-    const std::string target = resolveLinks(m_path);
-    const std::string temp = target + ".tmp-XXXXXX";
-    std::vector<char> name(temp.begin(), temp.end());
-    name.push_back('\0');
-    const int fd = mkstemp(name.data());
-    if (fd < 0)
-        return false;
-    struct stat st
-    {
-    };
-    mode_t mode = 0644;
-    if (stat(target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
-    else {
-        const mode_t mask = umask(0);
-        umask(mask);
-        mode = 0666 & ~mask;
-    }
     std::string data;
     for (const Line &line : m_lines)
         data += line.text + line.end;
-    bool ok = fchmod(fd, mode) == 0;
-    std::size_t written = 0;
-    while (ok && written < data.size()) {
-        const ssize_t n = ::write(fd, data.data() + written, data.size() - written);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            ok = false;
-            break;
-        }
-        written += static_cast<std::size_t>(n);
-    }
-    ok = ok && fsync(fd) == 0;
-    int err = errno;
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        err = errno;
-    }
-    if (ok && std::rename(name.data(), target.c_str()) != 0) {
-        ok = false;
-        err = errno;
-    }
-    if (!ok) {
-        ::unlink(name.data());
+    if (const int err = replaceFileAtomically(m_path, data)) {
         errno = err;
         return false;
     }

@@ -69,9 +69,15 @@ class SpineTest(unittest.TestCase):
 
     def test_iconic_start_and_second_copy_restores(self):
         self.clock = Clock(PROGRAM, self.display, args=["-iconic"]).start()
-        hidden = lambda: self.display.run(["xdotool", "search", "--name", "^Hora Vox$"]).split()
-        self.assertTrue(wait_for(hidden, 10), self.clock.log_text())
-        window = int(hidden()[-1])
+        # The toolkit also names a hidden leader window "Hora Vox": the main window is the one the window
+        # manager manages (it has a WM_STATE).
+        def managed():
+            for w in self.display.run(["xdotool", "search", "--name", "^Hora Vox$"]).split():
+                if "WM_STATE(WM_STATE)" in self.display.run(["xprop", "-id", w, "WM_STATE"]):
+                    return int(w)
+            return None
+        window = wait_for(managed, 10)
+        self.assertTrue(window, self.clock.log_text())
         state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE", "WM_STATE"])
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_HIDDEN" in state() or "Iconic" in state(), 5), state())
         self.assertEqual(self.clock.start_second(), 0)

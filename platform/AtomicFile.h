@@ -1,0 +1,10 @@
+// Replacing a file safely: a new file written beside it, then renamed over it once complete.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes data to a temporary file beside path (through symbolic links, to the file they name), flushes
+// it to disk and renames it over the old file, keeping the old file's mode; a failure at any step leaves
+// the old file as it was. A file the user made read-only is left alone. Returns 0 or an errno value.
+int replaceFileAtomically(const std::string &path, std::string_view data);
