@@ -153,8 +153,8 @@ void TAnalogClock::armTimer()
         }
         return;
     }
-    // Nobody listens: wake only when the picture changes, a few milliseconds after the next whole
-    // second (never before it), as a timer of Interval would find it, only on time and ten times less often.
+    // Nobody listens: the picture changes only with the second, so wake a few milliseconds after the
+    // next whole second (never before it) rather than every Interval.
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.start(kMsecPerSecond - currentTime().msec + kPastTheSecond);
