@@ -1,4 +1,4 @@
-// The announcer: the interval table and the order of the clips.
+// The announcer: the interval table, the split of the minute and the order of the clips.
 #include "voice/Announcer.h"
 
 #include <string>
@@ -20,33 +20,41 @@ bool IntervalDue(int HowOften, int minute)
 
 Announcer::Announcer(Sound &sound, ClipSource &clips) : m_sound(sound), m_clips(clips) {}
 
+void Announcer::PlayClip(const std::string &name, std::vector<SoundItem> &sequence)
+{
+    if (auto data = m_clips.clip(name))
+        sequence.push_back(SoundItem::inMemory(std::move(data)));
+}
+
 std::vector<SoundItem> Announcer::announcement(int hour, int minute, const VoiceSettings &settings)
 {
     std::vector<SoundItem> items;
+    // The user's wave is played from its file, so one that is missing gives the default sound.
     auto wave = [&](int when) {
         if (settings.PlayWave && settings.BeforeAfter == when)
             items.push_back(SoundItem::file(settings.WaveFile));
     };
     auto clip = [&](const std::string &name) {
-        if (!settings.PlayVoice)
-            return;
-        if (auto data = m_clips.clip(name))
-            items.push_back(SoundItem::inMemory(std::move(data)));
+        if (settings.PlayVoice)
+            PlayClip(name, items);
     };
+    auto number = [](int n) { return "WAVEFILE_" + std::to_string(n); };
+
     wave(1);
-    clip("WAVEFILE_" + std::to_string(hour));
+    clip(number(hour));
     if (minute == 0) {
         clip("Wavefile_oclock");
     } else if (minute <= 9) {
         clip("WaveFile_0");
-        clip("WAVEFILE_" + std::to_string(minute));
+        clip(number(minute));
     } else if (minute <= 20) {
-        clip("WAVEFILE_" + std::to_string(minute));
+        // Ten to twenty are single words.
+        clip(number(minute));
     } else {
         const int tens = minute / 10 * 10;
-        clip("WAVEFILE_" + std::to_string(tens));
-        if (minute - tens != 0)
-            clip("WAVEFILE_" + std::to_string(minute - tens));
+        clip(number(tens));
+        if (minute != tens)
+            clip(number(minute - tens));
     }
     wave(2);
     return items;

@@ -33,6 +33,9 @@ public:
     bool SpeakTime(int hour, int minute, const VoiceSettings &settings, std::function<void()> done);
 
 private:
+    // Adds the voice clip of that name to the announcement; a clip that cannot be found is skipped.
+    void PlayClip(const std::string &name, std::vector<SoundItem> &sequence);
+
     Sound &m_sound;
     ClipSource &m_clips;
 };

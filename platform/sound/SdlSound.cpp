@@ -1,0 +1,263 @@
+// The SDL2 device behind Sound: decoding on the caller's thread, mixing in the audio callback, and
+// the end of each sound reported back to the caller's event loop.
+#include "platform/sound/SdlSound.h"
+
+#include "platform/sound/BuiltInSounds.h"
+#include "platform/sound/SoundDecoder.h"
+#include "platform/sound/SoundMixer.h"
+
+#include <QMetaObject>
+#include <QObject>
+#include <QTimer>
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <thread>
+
+namespace {
+constexpr int kDeviceFrames = 512; // 11.6 ms per callback: short enough for a quick start
+// A sound the device has not reported played out by its length plus this is taken as ended, so a
+// stalled or vanished device never leaves a waiting clock tick hanging.
+constexpr int kWatchdogSlackMs = 2000;
+} // namespace
+
+struct SdlSound::Impl
+{
+    Impl();
+    ~Impl();
+
+    static void callback(void *user, Uint8 *stream, int len);
+    std::uint64_t start(std::vector<std::int16_t> pcm, std::function<void()> done);
+    void waitPlayedOut(std::uint64_t id, std::size_t frames);
+    void onDelivered(const std::vector<std::uint64_t> &ids);
+    void finish(std::uint64_t id);
+    void park();
+    void unpark();
+
+    SDL_AudioDeviceID device = 0;
+    bool sdlStarted = false;
+    // What the device holds beyond the buffer it last asked for: one more buffer.
+    int latencyMs = 0;
+    // While nothing plays the device is paused and this thread also holds its lock, which keeps
+    // SDL's audio thread asleep: a paused SDL2 device otherwise still wakes for every buffer to
+    // write silence.
+    bool parked = false;
+
+    // Sounds started and not yet played out, with what to run when they are (GUI thread only).
+    std::map<std::uint64_t, std::function<void()>> active;
+    std::uint64_t nextId = 1;
+
+    std::mutex mutex; // guards what the audio callback shares: the mixer and the synchronous wait
+    SoundMixer mixer;
+    std::vector<std::uint64_t> deliveredScratch;
+    std::uint64_t syncId = 0;
+    bool syncDelivered = false;
+    std::condition_variable syncDone;
+
+    QObject receiver; // lives on the GUI thread; the callback posts to it
+};
+
+SdlSound::Impl::Impl()
+{
+    // The program handles SIGINT and SIGTERM itself.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hora Vox");
+    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        std::fprintf(stderr, "horavox: no sound (%s); the clock runs on silent\n", SDL_GetError());
+        return;
+    }
+    sdlStarted = true;
+    SDL_AudioSpec want{};
+    want.freq = SoundDecoder::kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = kDeviceFrames;
+    want.callback = &Impl::callback;
+    want.userdata = this;
+    SDL_AudioSpec have{};
+    // No changes allowed: SDL converts if the hardware wants another format, so the stream keeps
+    // this one (and a disk capture is always 44100 Hz, 16-bit, stereo).
+    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (device == 0) {
+        std::fprintf(stderr, "horavox: no sound device (%s); the clock runs on silent\n", SDL_GetError());
+        return;
+    }
+    latencyMs = (have.samples * 1000 + SoundDecoder::kRate - 1) / SoundDecoder::kRate;
+    deliveredScratch.reserve(16);
+    park();
+}
+
+SdlSound::Impl::~Impl()
+{
+    if (device != 0) {
+        if (parked)
+            SDL_UnlockAudioDevice(device);
+        SDL_CloseAudioDevice(device); // stops the callback before the receiver goes
+    }
+    if (sdlStarted)
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void SdlSound::Impl::callback(void *user, Uint8 *stream, int len)
+{
+    auto *self = static_cast<Impl *>(user);
+    std::vector<std::uint64_t> ended;
+    {
+        std::lock_guard lock(self->mutex);
+        self->deliveredScratch.clear();
+        self->mixer.mix(reinterpret_cast<std::int16_t *>(stream), len / 4, self->deliveredScratch);
+        if (self->deliveredScratch.empty())
+            return;
+        ended = self->deliveredScratch;
+        for (std::uint64_t id : ended) {
+            if (id == self->syncId)
+                self->syncDelivered = true;
+        }
+    }
+    self->syncDone.notify_all();
+    QMetaObject::invokeMethod(
+        &self->receiver, [self, ended] { self->onDelivered(ended); }, Qt::QueuedConnection);
+}
+
+std::uint64_t SdlSound::Impl::start(std::vector<std::int16_t> pcm, std::function<void()> done)
+{
+    const std::uint64_t id = nextId++;
+    const std::size_t frames = pcm.size() / 2;
+    active.emplace(id, std::move(done));
+    {
+        std::lock_guard lock(mutex);
+        mixer.start(id, std::make_shared<const std::vector<std::int16_t>>(std::move(pcm)));
+    }
+    // Queued first, woken second: the first buffer the device asks for already holds the sound.
+    unpark();
+    const auto lengthMs = static_cast<int>(frames * 1000 / SoundDecoder::kRate);
+    QTimer::singleShot(lengthMs + kWatchdogSlackMs, &receiver, [this, id] { finish(id); });
+    return id;
+}
+
+void SdlSound::Impl::waitPlayedOut(std::uint64_t id, std::size_t frames)
+{
+    {
+        std::unique_lock lock(mutex);
+        syncId = id;
+        syncDelivered = false;
+        const auto limit = std::chrono::milliseconds(frames * 1000 / SoundDecoder::kRate + kWatchdogSlackMs);
+        syncDone.wait_for(lock, limit, [this] { return syncDelivered; });
+        syncId = 0;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(latencyMs));
+    finish(id);
+}
+
+void SdlSound::Impl::onDelivered(const std::vector<std::uint64_t> &ids)
+{
+    for (std::uint64_t id : ids) {
+        if (active.count(id))
+            QTimer::singleShot(latencyMs, Qt::PreciseTimer, &receiver, [this, id] { finish(id); });
+    }
+}
+
+void SdlSound::Impl::finish(std::uint64_t id)
+{
+    auto it = active.find(id);
+    if (it == active.end())
+        return;
+    std::function<void()> done = std::move(it->second);
+    active.erase(it);
+    if (active.empty())
+        park();
+    if (done)
+        done();
+}
+
+void SdlSound::Impl::park()
+{
+    if (device == 0 || parked)
+        return;
+    SDL_PauseAudioDevice(device, 1);
+    SDL_LockAudioDevice(device);
+    parked = true;
+}
+
+void SdlSound::Impl::unpark()
+{
+    if (device == 0 || !parked)
+        return;
+    SDL_PauseAudioDevice(device, 0);
+    SDL_UnlockAudioDevice(device);
+    parked = false;
+}
+
+SdlSound::SdlSound() : d(std::make_unique<Impl>()) {}
+
+SdlSound::~SdlSound() = default;
+
+bool SdlSound::sndPlaySound(const std::string &fileName, unsigned flags)
+{
+    if (d->device == 0)
+        return false;
+    if ((flags & SND_NOSTOP) && isPlaying())
+        return false;
+    std::vector<std::int16_t> pcm;
+    if (!SoundDecoder::appendFile(fileName, pcm)) {
+        if (flags & SND_NODEFAULT)
+            return false;
+        pcm = BuiltInSounds::defaultSound();
+    }
+    const std::size_t frames = pcm.size() / 2;
+    const std::uint64_t id = d->start(std::move(pcm), {});
+    if (!(flags & SND_ASYNC))
+        d->waitPlayedOut(id, frames);
+    return true;
+}
+
+void SdlSound::MessageBeep(unsigned)
+{
+    if (d->device != 0)
+        d->start(BuiltInSounds::beep(), {});
+}
+
+bool SdlSound::isPlaying() const
+{
+    return !d->active.empty();
+}
+
+void SdlSound::playSequence(std::vector<SoundItem> items, std::function<void()> done)
+{
+    // The items are decoded into one run of samples, so one clip follows the other without a gap.
+    std::vector<std::int16_t> pcm;
+    if (d->device != 0) {
+        for (const SoundItem &item : items) {
+            const bool ok = item.memory ? SoundDecoder::appendMemory(*item.memory, pcm)
+                                        : SoundDecoder::appendFile(item.fileName, pcm);
+            if (!ok && !item.noDefault) {
+                const auto &fallback = BuiltInSounds::defaultSound();
+                pcm.insert(pcm.end(), fallback.begin(), fallback.end());
+            }
+        }
+    }
+    if (pcm.empty()) {
+        QTimer::singleShot(0, &d->receiver, [done = std::move(done)] {
+            if (done)
+                done();
+        });
+        return;
+    }
+    d->start(std::move(pcm), std::move(done));
+}
+
+bool SdlSound::hasDevice() const
+{
+    return d->device != 0;
+}
+
+bool SdlSound::devicePaused() const
+{
+    return d->device == 0 || SDL_GetAudioDeviceStatus(d->device) == SDL_AUDIO_PAUSED;
+}

@@ -1,0 +1,32 @@
+// The real sound device: one SDL2 audio device, 44100 Hz 16-bit stereo, paused while nothing plays.
+#pragma once
+
+#include "platform/Sound.h"
+
+#include <memory>
+
+class SdlSound : public Sound
+{
+public:
+    // Opens the device. Make it on the GUI thread once the QCoreApplication exists: the end of a
+    // sequence is reported through that thread's event loop. Without a sound device the clock runs
+    // on silent, and says so once on stderr.
+    SdlSound();
+    ~SdlSound() override;
+    SdlSound(const SdlSound &) = delete;
+    SdlSound &operator=(const SdlSound &) = delete;
+
+    bool sndPlaySound(const std::string &fileName, unsigned flags) override;
+    void MessageBeep(unsigned type) override;
+    bool isPlaying() const override;
+    void playSequence(std::vector<SoundItem> items, std::function<void()> done) override;
+
+    // Whether a sound device could be opened.
+    bool hasDevice() const;
+    // Whether the device is paused now (true without a device).
+    bool devicePaused() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
