@@ -7,6 +7,7 @@
 #include "platform/FakeDesktop.h"
 #include "platform/FakeLauncher.h"
 #include "platform/FakeSound.h"
+#include "tests/support/TempFolder.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,30 +38,14 @@ protected:
         if (!qApp)
             new QApplication(argc, argv);
     }
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/horavox-main-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        clock.set(encodeDateTime(1996, 3, 4, 9, 59, 30));
-    }
+    void SetUp() override { clock.set(encodeDateTime(1996, 3, 4, 9, 59, 30)); }
     void TearDown() override
     {
         m_window.reset();
         m_state.reset();
-        std::system(("rm -rf '" + m_dir + "'").c_str());
     }
-    void writeFile(const std::string &name, const std::string &text)
-    {
-        std::ofstream(m_dir + "/" + name, std::ios::binary) << text;
-    }
-    std::string readFile(const std::string &name)
-    {
-        std::ifstream in(m_dir + "/" + name, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void writeFile(const std::string &name, const std::string &text) { m_folder.write(name, text); }
+    std::string readFile(const std::string &name) { return m_folder.read(name); }
     TMain &open()
     {
         m_state = std::make_unique<ClockState>(m_dir);
@@ -68,7 +53,8 @@ protected:
         return *m_window;
     }
 
-    std::string m_dir;
+    TempFolder m_folder;
+    const std::string m_dir = m_folder.path();
     FakeClock clock;
     FakeSound sound;
     NoClips clips;

@@ -3,6 +3,7 @@
 
 #include "common/EConvertError.h"
 #include "platform/Profile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,23 +28,8 @@ struct RecordingHost : SettingsLoadHost
 class SettingsFileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/horavox-settings-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_path = m_dir + "/Horavox.ini";
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
-
-    void write(const std::string &text) { std::ofstream(m_path, std::ios::binary) << text; }
-    std::string read() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    void write(const std::string &text) { m_folder.write("Horavox.ini", text); }
+    std::string read() const { return m_folder.read("Horavox.ini"); }
     // Loads the file; returns the conversion error's text, or "" when loading went through.
     std::string load()
     {
@@ -63,7 +49,8 @@ protected:
         ASSERT_TRUE(m_profile->save());
     }
 
-    std::string m_dir, m_path;
+    TempFolder m_folder;
+    const std::string m_path = m_folder.file("Horavox.ini");
     std::unique_ptr<Profile> m_profile;
     std::unique_ptr<SettingsFile> m_file;
     TClockSettings m_settings;

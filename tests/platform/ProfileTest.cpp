@@ -1,5 +1,6 @@
 // The profile file: letter case, comments and other lines kept, new entries, integers, atomic saves.
 #include "platform/Profile.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -16,26 +17,12 @@ namespace {
 class ProfileTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        char tmpl[] = "/tmp/horavox-profile-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_dir = tmpl;
-        m_path = m_dir + "/Horavox.ini";
-    }
-    void TearDown() override { std::system(("rm -rf '" + m_dir + "'").c_str()); }
+    void write(const std::string &text) { m_folder.write("Horavox.ini", text); }
+    std::string read() const { return m_folder.read("Horavox.ini"); }
 
-    void write(const std::string &text) { std::ofstream(m_path, std::ios::binary) << text; }
-    std::string read() const
-    {
-        std::ifstream in(m_path, std::ios::binary);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
-
-    std::string m_dir;
-    std::string m_path;
+    TempFolder m_folder;
+    const std::string m_dir = m_folder.path();
+    const std::string m_path = m_folder.file("Horavox.ini");
 };
 
 } // namespace

@@ -1,6 +1,6 @@
 // The launcher against real processes: codes, quotes, documents, and the instance table.
 #include "platform/launcher/PosixLauncher.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The waiter: runs the program with its parameters as separate words, waits, then starts the clock.
 #include "platform/launcher/RunThenRestart.h"
-#include "TempFolder.h"
+#include "tests/support/TempFolder.h"
 #include "platform/launcher/PosixLauncher.h"
 
 #include <gtest/gtest.h>

@@ -12,7 +12,7 @@ class TempFolder
 public:
     TempFolder()
     {
-        char tmpl[] = "/tmp/horavox-launch-XXXXXX";
+        char tmpl[] = "/tmp/horavox-test-XXXXXX";
         m_path = ::mkdtemp(tmpl);
     }
     ~TempFolder() { std::filesystem::remove_all(m_path); }
@@ -22,13 +22,13 @@ public:
     std::string write(const std::string &name, const std::string &text, mode_t mode = 0644) const
     {
         const std::string p = file(name);
-        std::ofstream(p) << text;
+        std::ofstream(p, std::ios::binary) << text;
         ::chmod(p.c_str(), mode);
         return p;
     }
     std::string read(const std::string &name) const
     {
-        std::ifstream in(file(name));
+        std::ifstream in(file(name), std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     bool exists(const std::string &name) const { return std::filesystem::exists(file(name)); }
