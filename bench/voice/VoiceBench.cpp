@@ -36,8 +36,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kRate = 44100;
 constexpr int kFrameBytes = 4;
-// A sample louder than this (about -54 dBFS) is speech.
-constexpr int kSpeechLevel = 64;
+// A sample louder than this (-66 dBFS) is speech: the clips hold digital silence around the words,
+// and their weakest onsets (the th of three) are above it.
+constexpr int kSpeechLevel = 16;
 
 std::string g_capturePath;
 

@@ -49,11 +49,12 @@ TEST(QtClipSourceTest, EveryClipIsAShortWordThatStartsAtOnce)
         ASSERT_TRUE(SoundDecoder::appendMemory(*bytes, pcm)) << name;
         const auto frames = pcm.size() / 2;
         EXPECT_GT(frames, 44100 / 10) << name;
-        EXPECT_LT(frames, 44100) << name;
-        // Speech within 15 ms of the start, and both ends quiet so clips join without a click.
+        EXPECT_LT(frames, 44100 * 7 / 10) << name; // one word, said at the pace of a time
+        // Sound within 25 ms of the start (a stop's closure may come first: the t of twelve), and both
+        // ends at rest so clips join without a click.
         const auto loud =
-            std::find_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return std::abs(s) > 64; });
-        EXPECT_LT((loud - pcm.begin()) / 2, 44100 * 15 / 1000) << name;
+            std::find_if(pcm.begin(), pcm.end(), [](std::int16_t s) { return std::abs(s) > 16; });
+        EXPECT_LT((loud - pcm.begin()) / 2, 44100 * 25 / 1000) << name;
         EXPECT_LT(std::abs(pcm.front()), 100) << name;
         EXPECT_LT(std::abs(pcm.back()), 100) << name;
     }
