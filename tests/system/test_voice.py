@@ -76,14 +76,14 @@ class VoiceTest(unittest.TestCase):
         self.clock.main_window()
         time.sleep(1)
         self.assertEqual(self.spoken(), [])
-        started = time.monotonic()
         self.assertEqual(self.clock.start_second(), 0)
+        started = time.monotonic()  # the request has been handed over when the second copy has ended
         self.assertTrue(wait_for(lambda: self.spoken()[:1] == ["WAVEFILE_7"], 5), self.spoken())
         first_word = time.monotonic() - started
         self.assertTrue(wait_for(lambda: self.spoken() == ["WAVEFILE_7", "WAVEFILE_0", "WAVEFILE_5"], 5),
                         self.spoken())
-        # Within a second of the request (the tick runs at the next whole second).
-        self.assertLess(first_word, 1.5)
+        # Within a second of the request: the tick that speaks is the next whole second's.
+        self.assertLess(first_word, 1.25)
 
 
 if __name__ == "__main__":
