@@ -8,9 +8,10 @@
 class SdlSound : public Sound
 {
 public:
-    // Opens the device. Make it on the GUI thread once the QCoreApplication exists: the end of a
-    // sequence is reported through that thread's event loop. Without a sound device the clock runs
-    // on silent, and says so once on stderr.
+    // Opens the device. Make it on the GUI thread once the QCoreApplication exists, and destroy it
+    // before that: the end of a sequence is reported through that thread's event loop. Without a
+    // sound device the clock runs on silent, and says so once on stderr. A sequence that is cut off
+    // by a later sound still gets its done, once its ramp has played.
     SdlSound();
     ~SdlSound() override;
     SdlSound(const SdlSound &) = delete;

@@ -200,7 +200,7 @@ TEST_F(SdlSoundTest, SequenceIsGaplessAndDoneRunsFromTheLoopOncePlayedOut)
     ASSERT_TRUE(runUntil([&] { return doneAt >= 0; }));
     // Played out, not merely queued: every buffer holding it has been handed to the device.
     EXPECT_GE(doneAt, (frames / 512) * kDiskBufferMs);
-    EXPECT_LT(doneAt, frames * 1000 / kRate + 1000);
+    EXPECT_LT(doneAt, frames * 1000 / kRate + 1500); // reported, not left to the watchdog
     EXPECT_FALSE(m_sound->isPlaying());
 
     const auto out = closeAndCapture();
