@@ -52,9 +52,8 @@ void ClockPanel::setText(const QString &text)
 
 QRect ClockPanel::changedTextRect(const QString &before, const QString &after) const
 {
-    const QFontMetrics fm(fontForCell(m_cellHeight));
     const QRect whole = textRect(after);
-    if (before.isEmpty() || fm.horizontalAdvance(before) != fm.horizontalAdvance(after))
+    if (before.isEmpty() || metrics().horizontalAdvance(before) != metrics().horizontalAdvance(after))
         return textRect(before).united(whole);
     // Same width, so the text stands in the same place: only the characters between the common
     // beginning and the common end are new.
@@ -65,11 +64,29 @@ QRect ClockPanel::changedTextRect(const QString &before, const QString &after) c
     while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
            before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
         ++suffix;
+    const int textLeft = textOrigin(after).x();
+    const int left = textLeft + metrics().horizontalAdvance(after.left(prefix)) - kGlyphSlack;
+    const int right = textLeft + metrics().horizontalAdvance(after.left(after.size() - suffix)) + kGlyphSlack;
+    return QRect(QPoint(left, whole.top()), QPoint(right, whole.bottom())) & innerRect();
+}
+
+const QFontMetrics &ClockPanel::metrics() const
+{
+    if (!m_metrics) {
+        m_drawFont = fontForCell(m_cellHeight);
+        m_metrics.emplace(m_drawFont);
+    }
+    return *m_metrics;
+}
+
+QPoint ClockPanel::textOrigin(const QString &text) const
+{
+    // Centred in the room inside the frame, the cell (ascent plus descent) centred vertically.
     const QRect inner = innerRect();
-    const int textLeft = inner.left() + (inner.width() - fm.horizontalAdvance(after)) / 2;
-    const int left = textLeft + fm.horizontalAdvance(after.left(prefix)) - kGlyphSlack;
-    const int right = textLeft + fm.horizontalAdvance(after.left(after.size() - suffix)) + kGlyphSlack;
-    return QRect(QPoint(left, whole.top()), QPoint(right, whole.bottom())) & inner;
+    const QFontMetrics &fm = metrics();
+    const int x = inner.left() + (inner.width() - fm.horizontalAdvance(text)) / 2;
+    const int y = inner.top() + (inner.height() - (fm.ascent() + fm.descent())) / 2 + fm.ascent();
+    return QPoint(x, y);
 }
 
 QRect ClockPanel::innerRect() const
@@ -84,12 +101,12 @@ QRect ClockPanel::innerRect() const
 
 QRect ClockPanel::textRect(const QString &text) const
 {
-    const QRect inner = innerRect();
-    const QFontMetrics fm(fontForCell(m_cellHeight));
+    const QFontMetrics &fm = metrics();
+    const QPoint origin = textOrigin(text);
     // Slack each side for glyphs that reach past their advance.
-    return fm.boundingRect(inner, Qt::AlignCenter | Qt::TextSingleLine, text)
-               .adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack) &
-           inner;
+    const QRect box(origin.x(), origin.y() - fm.ascent(), fm.horizontalAdvance(text),
+                    fm.ascent() + fm.descent());
+    return box.adjusted(-kGlyphSlack, -kGlyphSlack, kGlyphSlack, kGlyphSlack) & innerRect();
 }
 
 void ClockPanel::setColor(const QColor &color)
@@ -126,6 +143,7 @@ void ClockPanel::setTextFont(const QFont &font)
 {
     m_font = font;
     m_pixelSizeForCell.clear();
+    m_metrics.reset();
     update();
 }
 
@@ -165,6 +183,7 @@ void ClockPanel::setFontHeight(int cellHeight)
     if (cellHeight == m_cellHeight)
         return;
     m_cellHeight = cellHeight;
+    m_metrics.reset();
     update();
 }
 
@@ -190,9 +209,10 @@ void ClockPanel::paintEvent(QPaintEvent *event)
         frame3D(p, r, raised ? light : shadow, raised ? shadow : light, m_bevelWidth);
     }
     p.setClipRect(r);
-    p.setFont(fontForCell(m_cellHeight));
+    metrics();
+    p.setFont(m_drawFont);
     p.setPen(m_fontColor);
-    p.drawText(r, Qt::AlignCenter | Qt::TextSingleLine, m_text);
+    p.drawText(textOrigin(m_text), m_text);
 }
 
 void ClockPanel::mouseReleaseEvent(QMouseEvent *event)

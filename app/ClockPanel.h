@@ -3,7 +3,9 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
+#include <optional>
 
 enum class PanelBevel { None = 0, Lowered = 1, Raised = 2 };
 
@@ -47,6 +49,9 @@ private:
     QRect innerRect() const;
     QRect textRect(const QString &text) const;
     QRect changedTextRect(const QString &before, const QString &after) const;
+    // The font and metrics at the current cell height, made when first needed after a change.
+    const QFontMetrics &metrics() const;
+    QPoint textOrigin(const QString &text) const;
 
     QString m_text;
     QColor m_color;
@@ -58,4 +63,6 @@ private:
     QFont m_font;
     int m_cellHeight = 1;
     mutable QHash<int, int> m_pixelSizeForCell;
+    mutable QFont m_drawFont;
+    mutable std::optional<QFontMetrics> m_metrics;
 };
