@@ -5,7 +5,7 @@ Usage: idle-startup.py [path/to/horavox] [--seconds N]
 
 Runs, one after another on the same Xvfb display with openbox: Hora Vox with seconds off, with
 seconds on, and in analog mode, then `xclock -digital -update 1` and `xclock -update 1`. For each it prints the time from start to the first
-mapped window, the CPU time (user + system) of the program and of the X server over N idle seconds
+mapped window (the median of five starts after a warm-up start), the CPU time (user + system) of the program and of the X server over N idle seconds
 (default 60), and the program's RSS and PSS at the end.
 """
 import argparse
@@ -53,7 +53,8 @@ def visible_windows(display, name):
     return out.split()
 
 
-def measure(display, label, argv, window_name, env, seconds):
+def start_and_wait(display, label, argv, window_name, env):
+    """Starts the program; returns it and the time until its window was mapped."""
     before = set(visible_windows(display, window_name))
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -62,7 +63,19 @@ def measure(display, label, argv, window_name, env, seconds):
             proc.kill()
             raise SystemExit(f"{label}: no window after 20 s")
         time.sleep(0.002)
-    startup = time.monotonic() - start
+    return proc, time.monotonic() - start
+
+
+def measure(display, label, argv, window_name, env, seconds, startups=5):
+    # Start-up: the median of a few starts after a first one that warms the file caches.
+    times = []
+    for _ in range(startups + 1):
+        proc, took = start_and_wait(display, label, argv, window_name, env)
+        times.append(took)
+        proc.terminate()
+        proc.wait(10)
+    startup = sorted(times[1:])[len(times[1:]) // 2]
+    proc, _ = start_and_wait(display, label, argv, window_name, env)
     time.sleep(3)  # let start-up work settle
     cpu0, x0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
     time.sleep(seconds)
