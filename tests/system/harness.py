@@ -5,6 +5,7 @@ import signal
 import subprocess
 import tempfile
 import time
+import unittest
 
 FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
@@ -153,3 +154,22 @@ def geometry(display, window):
             if line.startswith(key + ":"):
                 values[key] = int(line.split(":")[1])
     return (values["Absolute upper-left X"], values["Absolute upper-left Y"], values["Width"], values["Height"])
+
+
+class ClockTestCase(unittest.TestCase):
+    """A test case with one display for the whole class and a clock that each test starts (self.clock)."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.display = Display()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.display.close()
+
+    def setUp(self):
+        self.clock = None
+
+    def tearDown(self):
+        if self.clock:
+            self.clock.cleanup()

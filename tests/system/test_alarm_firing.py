@@ -4,7 +4,7 @@ import struct
 import sys
 import unittest
 
-from harness import Clock, Display, wait_for
+from harness import ClockTestCase, Clock, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -26,21 +26,9 @@ def daily(text, hour, minute, stop=None, wave="NONE"):
                        1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
 
 
-class AlarmFiringTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = Display()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.clock = None
-
+class AlarmFiringTest(ClockTestCase):
     def tearDown(self):
-        if self.clock:
-            self.clock.cleanup()
+        super().tearDown()
         for w in self.display.windows("^alarmprog$"):
             self.display.run(["xdotool", "windowkill", str(w)])
 

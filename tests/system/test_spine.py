@@ -3,7 +3,7 @@ import configparser
 import sys
 import unittest
 
-from harness import Clock, Display, geometry, wait_for
+from harness import ClockTestCase, Clock, Display, geometry, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -16,21 +16,7 @@ SAVE_KEYS = {
 }
 
 
-class SpineTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.display = Display()
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.clock = None
-
-    def tearDown(self):
-        if self.clock:
-            self.clock.cleanup()
+class SpineTest(ClockTestCase):
 
     def test_single_copy_and_save_on_close(self):
         self.clock = Clock(PROGRAM, self.display).start()

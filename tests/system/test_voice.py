@@ -6,7 +6,7 @@ import time
 import unittest
 import wave
 
-from harness import Clock, Display, wait_for
+from harness import ClockTestCase, Clock, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 CLIPS = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "voice")
@@ -30,23 +30,13 @@ def middle(data, seconds=0.1):
     return data[start:start + n]
 
 
-class VoiceTest(unittest.TestCase):
+class VoiceTest(ClockTestCase):
     @classmethod
     def setUpClass(cls):
-        cls.display = Display()
+        super().setUpClass()
         cls.clips = {name: middle(clip_as_output(name)) for name in
                      ["WAVEFILE_%d" % n for n in list(range(0, 21)) + [30, 40, 50]] + ["WAVEFILE_OCLOCK"]}
 
-    @classmethod
-    def tearDownClass(cls):
-        cls.display.close()
-
-    def setUp(self):
-        self.clock = None
-
-    def tearDown(self):
-        if self.clock:
-            self.clock.cleanup()
 
     def spoken(self):
         """The clips found in the capture, in the order they were played."""
