@@ -407,9 +407,8 @@ void TMain::openCdPlayer()
 
 void TMain::runDosLine(const std::string &program, const std::string &parameters)
 {
-    // Save, leave the program to the waiter (which starts the clock again after it), and close. When
-    // the waiter cannot be started the clock goes on.
-    SaveSettings(false, false);
+    // Leave the program to the waiter (which starts the clock again after it), then close as any close
+    // does, saving the settings and alarms. When the waiter cannot be started the clock goes on.
     const std::string self = RunThenRestart::currentExecutable();
     const RunThenRestart run{
         RunThenRestart::waiterBeside(self), self, static_cast<int>(::getpid()), program, parameters,

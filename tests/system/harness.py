@@ -1,4 +1,5 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
+import fcntl
 import os
 import shutil
 import signal
@@ -28,23 +29,31 @@ class Display:
     def __init__(self):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
-        first = 120 + os.getpid() % 200
-        for number in list(range(first, 400)) + list(range(120, first)):
+        # Tests running at the same time hold a lock of their own on the number they try, so two of them
+        # never start servers on one number.
+        # (Numbers from 1000 up: the desktop backend's own tests use those below.)
+        first = 1000 + os.getpid() % 300
+        for number in list(range(first, 1300)) + list(range(1000, first)):
             if os.path.exists(f"/tmp/.X{number}-lock") or os.path.exists(f"/tmp/.X11-unix/X{number}"):
+                continue
+            claim = open(f"/tmp/horavox-test-display-{number}.lock", "w")
+            try:
+                fcntl.flock(claim, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            except OSError:
+                claim.close()
                 continue
             self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
                     and self.xvfb.poll() is None:
-                time.sleep(0.2)  # a second server on the same number gives up in this time
-                if self.xvfb.poll() is None:
-                    break
-                continue
+                self.claim = claim
+                break
             self.xvfb.kill()
+            claim.close()
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox"], env=self.env,
+        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
 
@@ -63,6 +72,7 @@ class Display:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+        self.claim.close()
 
 
 class Clock:
