@@ -1,37 +1,69 @@
 // The local socket lives in a folder only the user can enter, and every peer's user id is checked too.
+// Plain Unix sockets with the event loop's socket notifiers: nothing here needs a network library.
 #include "platform/SingleInstance.h"
 
 #include "platform/DataFolder.h"
 
-#include <QLocalSocket>
+#include <QLockFile>
+#include <QSocketNotifier>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
-const QByteArray kAnnounce = "announce\n";
+constexpr char kAnnounce[] = "announce\n";
+// A peer that sends more than this is not a copy of the clock.
+constexpr std::size_t kMaxRequest = 64;
+
+bool socketAddress(const std::string &path, sockaddr_un &address)
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return true;
+}
 
 // A peer that is not this user is ignored, whatever the folder's mode says.
-bool peerIsSameUser(QLocalSocket *socket)
+bool peerIsSameUser(int fd)
 {
     ucred cred{};
     socklen_t len = sizeof cred;
-    if (getsockopt(static_cast<int>(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
+    if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0)
         return false;
     return cred.uid == getuid();
 }
 
 } // namespace
 
+struct SingleInstance::Peer
+{
+    std::unique_ptr<QSocketNotifier> notifier;
+    std::string received;
+};
+
 SingleInstance::SingleInstance(std::string folder) : m_folder(std::move(folder)) {}
 
 SingleInstance::~SingleInstance()
 {
-    if (m_server)
-        m_server->close();
+    for (auto &[fd, peer] : m_peers) {
+        peer->notifier.reset();
+        ::close(fd);
+    }
+    m_notifier.reset();
+    if (m_listener >= 0) {
+        ::close(m_listener);
+        ::unlink(socketPath().c_str());
+    }
 }
 
 std::string SingleInstance::defaultFolder()
@@ -46,17 +78,59 @@ std::string SingleInstance::defaultFolder()
     return dataFolder();
 }
 
-bool SingleInstance::tellFirstCopy()
+bool SingleInstance::tellFirstCopy() const
 {
-    QLocalSocket socket;
-    socket.connectToServer(QString::fromStdString(socketPath()));
-    if (!socket.waitForConnected(kConnectTimeoutMs))
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), address))
         return false;
-    socket.write(kAnnounce);
-    socket.waitForBytesWritten(kConnectTimeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(kConnectTimeoutMs);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    bool told = false;
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    if (rc != 0 && errno == EAGAIN) {
+        // The first copy is busy: its backlog is full for a moment.
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, kConnectTimeoutMs) == 1) {
+            int err = 0;
+            socklen_t len = sizeof err;
+            getsockopt(fd, SOL_SOCKET, SO_ERROR, &err, &len);
+            rc = err == 0 ? 0 : -1;
+        }
+    }
+    if (rc == 0) {
+        // Connected: the first copy is there, even if the request could not be written in full.
+        told = true;
+        pollfd p{fd, POLLOUT, 0};
+        if (::poll(&p, 1, kConnectTimeoutMs) == 1) {
+            [[maybe_unused]] const ssize_t n = ::send(fd, kAnnounce, sizeof kAnnounce - 1, MSG_NOSIGNAL);
+        }
+    }
+    ::close(fd);
+    return told;
+}
+
+bool SingleInstance::listen()
+{
+    sockaddr_un address{};
+    if (!socketAddress(socketPath(), address))
+        return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    // Nobody answered on the path, so what is there is left by a copy that has ended.
+    ::unlink(address.sun_path);
+    const mode_t mask = ::umask(0077);
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    ::umask(mask);
+    if (!bound || ::listen(fd, 8) != 0) {
+        ::close(fd);
+        return false;
+    }
+    m_listener = fd;
+    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                     [this] { acceptConnections(); });
     return true;
 }
 
@@ -65,38 +139,59 @@ SingleInstance::Role SingleInstance::start(std::function<void()> onAnnounce)
     // Two copies started together: the lock makes one of them wait until the other listens.
     QLockFile lock(QString::fromStdString(m_folder + "/horavox.lock"));
     lock.setStaleLockTime(10'000);
-    const bool locked = lock.tryLock(5000);
+    lock.tryLock(5000);
 
-    // Always try to connect before listening: listening would replace a live server's socket.
+    // Always try to connect before listening: listening would replace a live copy's socket.
     if (tellFirstCopy())
         return Role::Second;
 
     m_onAnnounce = std::move(onAnnounce);
-    m_server = std::make_unique<QLocalServer>();
-    QLocalServer::removeServer(QString::fromStdString(socketPath()));
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(QString::fromStdString(socketPath()))) {
-        m_server.reset();
-        return locked ? Role::Failed : Role::First;
-    }
-    QObject::connect(m_server.get(), &QLocalServer::newConnection, m_server.get(),
-                     [this] { acceptConnections(); });
-    return Role::First;
+    return listen() ? Role::First : Role::Failed;
 }
 
 void SingleInstance::acceptConnections()
 {
-    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(socket)) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0)
+            return;
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
-        QObject::connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
-            const QByteArray data = socket->readAll();
-            if (data.contains("announce") && m_onAnnounce)
-                m_onAnnounce();
-        });
-        QObject::connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        auto peer = std::make_unique<Peer>();
+        peer->notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+        QObject::connect(peer->notifier.get(), &QSocketNotifier::activated, peer->notifier.get(),
+                         [this, fd] { readPeer(fd); });
+        m_peers.emplace(fd, std::move(peer));
+        readPeer(fd);
+    }
+}
+
+void SingleInstance::readPeer(int fd)
+{
+    auto it = m_peers.find(fd);
+    if (it == m_peers.end())
+        return;
+    Peer &peer = *it->second;
+    char buf[64];
+    bool ended = false;
+    for (;;) {
+        const ssize_t n = ::recv(fd, buf, sizeof buf, 0);
+        if (n > 0) {
+            peer.received.append(buf, static_cast<std::size_t>(n));
+            continue;
+        }
+        ended = n == 0 || (errno != EAGAIN && errno != EINTR);
+        break;
+    }
+    const bool announce = peer.received.find("announce") != std::string::npos;
+    if (announce || ended || peer.received.size() > kMaxRequest) {
+        // Closed here and now: the notifier goes first, then the socket.
+        peer.notifier.reset();
+        ::close(fd);
+        m_peers.erase(it);
+        if (announce && m_onAnnounce)
+            m_onAnnounce();
     }
 }
