@@ -8,6 +8,7 @@
 #include "platform/Profile.h"
 
 #include <string>
+#include <vector>
 
 struct ClockState
 {
@@ -18,6 +19,11 @@ struct ClockState
     ClockState &operator=(const ClockState &) = delete;
 
     std::string alarmFilePath() const { return dataFolder + "/" + kAlarmFileName; }
+
+    // The save point: every settings key into the profile, the settings file written once, then the
+    // alarm file, each attempted whatever became of the other. Returns the errors, empty when all was
+    // written.
+    std::vector<std::string> saveFiles();
 
     std::string dataFolder;
     Profile profile; // "Horavox.ini": the settings and the window placements

@@ -11,7 +11,6 @@
 #include "app/HelpWindow.h"
 #include "app/Mymsgbox.h"
 #include "app/SpeedButtonPictures.h"
-#include "common/EInOutError.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ColorResolve.h"
@@ -420,28 +419,17 @@ void TMain::runDosLine(const std::string &program, const std::string &parameters
 
 bool TMain::SaveSettings(bool withPlacement, bool interactive)
 {
-    auto report = [&](const QString &message) {
-        if (interactive)
-            QMessageBox::critical(this, QStringLiteral("Hora Vox"), message);
-        else
-            std::fprintf(stderr, "horavox: %s\n", message.toLocal8Bit().constData());
-    };
-    m_state.settingsFile.write(m_state.settings, m_state.hotKey);
+    // The placement goes into the same write of the settings file.
     if (withPlacement)
         Placement1->writePlacement();
-    if (!m_state.profile.save()) {
-        report(QStringLiteral("The settings could not be saved to %1: %2")
-                   .arg(QString::fromStdString(m_state.profile.path()),
-                        QString::fromLocal8Bit(std::strerror(errno))));
-        return false;
+    const std::vector<std::string> errors = m_state.saveFiles();
+    for (const std::string &error : errors) {
+        if (interactive)
+            QMessageBox::critical(this, QStringLiteral("Hora Vox"), QString::fromStdString(error));
+        else
+            std::fprintf(stderr, "horavox: %s\n", error.c_str());
     }
-    try {
-        m_state.alarmTable.SaveAlarmTable(m_state.alarmFilePath());
-    } catch (const EInOutError &e) {
-        report(QString::fromUtf8(e.what()));
-        return false;
-    }
-    return true;
+    return errors.empty();
 }
 
 void TMain::closeEvent(QCloseEvent *event)

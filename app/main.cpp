@@ -60,14 +60,8 @@ void saveAtExit()
 {
     if (!g_window || !g_state || g_window->saved())
         return;
-    g_state->settingsFile.write(g_state->settings, g_state->hotKey);
-    if (!g_state->profile.save())
-        std::fprintf(stderr, "horavox: the settings could not be saved: %s\n", std::strerror(errno));
-    try {
-        g_state->alarmTable.SaveAlarmTable(g_state->alarmFilePath());
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "horavox: the alarms could not be saved: %s\n", e.what());
-    }
+    for (const std::string &error : g_state->saveFiles())
+        std::fprintf(stderr, "horavox: %s\n", error.c_str());
 }
 
 } // namespace

@@ -169,16 +169,23 @@ struct XcbDesktop::Private
         return result;
     }
 
+    static xcb_client_message_event_t clientMessage(xcb_window_t w, xcb_atom_t type, std::uint32_t d0,
+                                                    std::uint32_t d1)
+    {
+        xcb_client_message_event_t ev = {};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = w;
+        ev.type = type;
+        ev.data.data32[0] = d0;
+        ev.data.data32[1] = d1;
+        return ev;
+    }
+
     void sendToRoot(xcb_window_t w, xcb_atom_t type, std::uint32_t d0, std::uint32_t d1) const
     {
         for (const xcb_window_t root : roots()) {
-            xcb_client_message_event_t ev = {};
-            ev.response_type = XCB_CLIENT_MESSAGE;
-            ev.format = 32;
-            ev.window = w;
-            ev.type = type;
-            ev.data.data32[0] = d0;
-            ev.data.data32[1] = d1;
+            const xcb_client_message_event_t ev = clientMessage(w, type, d0, d1);
             xcb_send_event(c, 0, root,
                            XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                            reinterpret_cast<const char *>(&ev));
@@ -200,13 +207,7 @@ struct XcbDesktop::Private
         const auto protocols = atomList(w, wmProtocols);
         if (std::ranges::find(protocols, wmDeleteWindow) == protocols.end())
             return false;
-        xcb_client_message_event_t ev = {};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = w;
-        ev.type = wmProtocols;
-        ev.data.data32[0] = wmDeleteWindow;
-        ev.data.data32[1] = XCB_CURRENT_TIME;
+        const xcb_client_message_event_t ev = clientMessage(w, wmProtocols, wmDeleteWindow, XCB_CURRENT_TIME);
         xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&ev));
         return true;
     }
