@@ -1,14 +1,15 @@
 // Program entry: one copy per user, the application's shared state, the main window, and the ways
 // the program is told to end (window closed, signal, session end, display lost) all going through the save.
-#include "app/AppIcon.h"
-#include "app/ClockState.h"
-#include "app/Newclock.h"
-#include "app/ProgramSound.h"
+#include "app/mainwindow/AppIcon.h"
+#include "app/application/ClockState.h"
+#include "app/mainwindow/Newclock.h"
 #include "platform/DataFolder.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
+#include "platform/sound/SdlSound.h"
+#include "voice/QtClipSource.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -107,10 +108,11 @@ int main(int argc, char *argv[])
 
     ClockState state(dataFolder());
     SystemClock clock;
-    ProgramSound sound;
+    SdlSound sound;
+    QtClipSource clips;
     PosixLauncher launcher;
     XcbDesktop desktop;
-    TMain mainWindow(state, ClockServices{clock, sound.sound(), sound.clips(), launcher, desktop});
+    TMain mainWindow(state, ClockServices{clock, sound, clips, launcher, desktop});
     window = &mainWindow;
     g_window = &mainWindow;
     g_state = &state;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "FakeAlarmHost.h"
-#include "app/AlarmActions.h"
+#include "app/firing/AlarmActions.h"
 #include "platform/FakeDesktop.h"
 #include "platform/FakeLauncher.h"
 #include "platform/FakeSound.h"

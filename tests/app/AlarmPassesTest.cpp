@@ -1,5 +1,5 @@
 // The minute passes: slot order, stops before runs, and minutes the tick never saw.
-#include "app/AlarmPasses.h"
+#include "app/firing/AlarmPasses.h"
 #include "AlarmFixture.h"
 #include "alarms/AlarmTable.h"
 #include "platform/FakeClock.h"

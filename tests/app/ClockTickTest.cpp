@@ -1,7 +1,7 @@
 // The tick's order of steps with fakes: display text, minute gate, voice, and the alarm passes.
-#include "app/ClockTick.h"
-#include "app/TickAlarms.h"
-#include "app/TickHost.h"
+#include "app/tick/ClockTick.h"
+#include "app/tick/TickAlarms.h"
+#include "app/tick/TickHost.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeSound.h"
 #include "voice/Announcer.h"

@@ -1,7 +1,7 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
-#include "app/ClockPanel.h"
-#include "app/ClockState.h"
-#include "app/Newclock.h"
+#include "app/mainwindow/ClockPanel.h"
+#include "app/application/ClockState.h"
+#include "app/mainwindow/Newclock.h"
 #include "controls/AnaClock.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"

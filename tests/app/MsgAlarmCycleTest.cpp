@@ -1,5 +1,5 @@
 // The message alarm's sound cycle against a sound that takes time to play.
-#include "app/MsgAlarmCycle.h"
+#include "app/firing/MsgAlarmCycle.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeSound.h"
 

@@ -1,5 +1,5 @@
 // The message alarm window: its layout, its sound cycle, and closing with and without the beep.
-#include "app/Mymsgbox.h"
+#include "app/msgalarm/Mymsgbox.h"
 #include "platform/FakeSound.h"
 
 #include <QApplication>

@@ -9,19 +9,27 @@
 inline std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t> &samples, int channels = 1,
                                           int rate = 44100)
 {
-    std::vector<std::uint8_t> out;
+    // The image is sized first and filled by index: GCC 12 at -O3 reports false overflows when a
+    // vector grows by small initializer lists.
+    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
+    std::vector<std::uint8_t> out(44 + bytes);
+    std::size_t at = 0;
+    auto text = [&](const char (&tag)[5]) {
+        for (int i = 0; i < 4; ++i)
+            out[at++] = static_cast<std::uint8_t>(tag[i]);
+    };
     auto u32 = [&](std::uint32_t v) {
         for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+            out[at++] = static_cast<std::uint8_t>(v >> (8 * i));
     };
     auto u16 = [&](std::uint16_t v) {
-        out.push_back(static_cast<std::uint8_t>(v));
-        out.push_back(static_cast<std::uint8_t>(v >> 8));
+        out[at++] = static_cast<std::uint8_t>(v);
+        out[at++] = static_cast<std::uint8_t>(v >> 8);
     };
-    const auto bytes = static_cast<std::uint32_t>(samples.size() * 2);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    text("RIFF");
     u32(36 + bytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    text("WAVE");
+    text("fmt ");
     u32(16);
     u16(1);
     u16(static_cast<std::uint16_t>(channels));
@@ -29,7 +37,7 @@ inline std::vector<std::uint8_t> wavImage(const std::vector<std::int16_t> &sampl
     u32(static_cast<std::uint32_t>(rate * channels * 2));
     u16(static_cast<std::uint16_t>(channels * 2));
     u16(16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    text("data");
     u32(bytes);
     for (std::int16_t s : samples)
         u16(static_cast<std::uint16_t>(s));

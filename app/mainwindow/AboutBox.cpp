@@ -1,5 +1,5 @@
 // A small fixed dialog with the program's icon, name and version.
-#include "app/AboutBox.h"
+#include "app/mainwindow/AboutBox.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

@@ -1,12 +1,12 @@
 // TMain: the main clock window, with its speed bar, clock panel, menus and the once-a-second tick.
 #pragma once
 
-#include "app/AlarmHost.h"
-#include "app/ClockFrame.h"
-#include "app/ClockServices.h"
-#include "app/ClockTick.h"
-#include "app/SettingsLoadHost.h"
-#include "app/TickHost.h"
+#include "app/firing/AlarmHost.h"
+#include "app/tick/ClockFrame.h"
+#include "app/application/ClockServices.h"
+#include "app/tick/ClockTick.h"
+#include "app/settings/SettingsLoadHost.h"
+#include "app/tick/TickHost.h"
 #include "placement/Placemnt.h"
 #include "voice/Announcer.h"
 

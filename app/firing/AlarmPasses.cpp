@@ -1,5 +1,5 @@
 // The alarm work of each minute check: the start-up pass, the stop pass and the fire pass.
-#include "app/AlarmPasses.h"
+#include "app/firing/AlarmPasses.h"
 
 #include "alarms/AlarmSchedule.h"
 

@@ -1,5 +1,5 @@
 // The save point of the program's files.
-#include "app/ClockState.h"
+#include "app/application/ClockState.h"
 
 #include "common/EInOutError.h"
 

@@ -1,9 +1,9 @@
 // The tick runs its steps in a fixed order; the voice step hands the announcement to the sound layer
 // and the tick resumes when it has been played out, so the window keeps answering meanwhile.
-#include "app/ClockTick.h"
+#include "app/tick/ClockTick.h"
 
-#include "app/TickAlarms.h"
-#include "app/TickHost.h"
+#include "app/tick/TickAlarms.h"
+#include "app/tick/TickHost.h"
 #include "platform/Clock.h"
 #include "voice/Announcer.h"
 

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "alarms/TAlarmRec.h"
-#include "app/AlarmHost.h"
-#include "app/AlarmText.h"
-#include "app/SettingsKey.h"
-#include "app/TClockSettings.h"
+#include "app/firing/AlarmHost.h"
+#include "app/firing/AlarmText.h"
+#include "app/settings/SettingsKey.h"
+#include "app/settings/TClockSettings.h"
 #include "cdplayer/CdPlayerState.h"
 #include "platform/Desktop.h"
 #include "platform/Launcher.h"

@@ -1,6 +1,6 @@
 // The panel paints its own frame pixel by pixel, because one Qt frame style cannot give the old
 // desktop's combinations of outer bevel, border and inner bevel.
-#include "app/ClockPanel.h"
+#include "app/mainwindow/ClockPanel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>

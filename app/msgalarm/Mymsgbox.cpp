@@ -1,7 +1,7 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
-#include "app/Mymsgbox.h"
+#include "app/msgalarm/Mymsgbox.h"
 
-#include "app/MsgAlarmCycle.h"
+#include "app/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
 
 #include <QCloseEvent>

@@ -1,5 +1,5 @@
 // A navy face with white hands at ten past ten, the classic clock pose.
-#include "app/AppIcon.h"
+#include "app/mainwindow/AppIcon.h"
 
 #include <QPainter>
 #include <QPixmap>

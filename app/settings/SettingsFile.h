@@ -1,9 +1,9 @@
 // The settings file "Horavox.ini": loading in the order of its table, and writing every key back.
 #pragma once
 
-#include "app/SettingsKey.h"
-#include "app/SettingsLoadHost.h"
-#include "app/TClockSettings.h"
+#include "app/settings/SettingsKey.h"
+#include "app/settings/SettingsLoadHost.h"
+#include "app/settings/TClockSettings.h"
 
 #include <bitset>
 #include <string>

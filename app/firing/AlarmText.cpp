@@ -1,5 +1,5 @@
 // How the clock reads an alarm's text: a file to start or play, a command line, or a message.
-#include "app/AlarmText.h"
+#include "app/firing/AlarmText.h"
 
 #include "common/Utf8.h"
 

@@ -1,5 +1,5 @@
 // Each picture is 18 × 18 logical pixels, in the bar's text colour with one accent colour.
-#include "app/SpeedButtonPictures.h"
+#include "app/mainwindow/SpeedButtonPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,8 +1,8 @@
 // The once-a-second clock tick: the display text, the minute gate, the voice and the alarm passes.
 #pragma once
 
-#include "app/ReadClock.h"
-#include "app/TClockSettings.h"
+#include "app/tick/ReadClock.h"
+#include "app/settings/TClockSettings.h"
 #include "common/TDateTime.h"
 
 #include <cstdint>

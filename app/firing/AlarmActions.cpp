@@ -1,5 +1,5 @@
 // What an alarm does when it runs and when its stop time comes, decided by its text.
-#include "app/AlarmActions.h"
+#include "app/firing/AlarmActions.h"
 
 #include <array>
 #include <utility>

@@ -1,5 +1,5 @@
 // The clock reading: hour on the 12-hour dial, and the current minute with the seconds dropped.
-#include "app/ReadClock.h"
+#include "app/tick/ReadClock.h"
 
 #include "common/TimeText.h"
 

@@ -1,5 +1,5 @@
 // The sound cycle of a message alarm window: five tries at the start of every 60 seconds.
-#include "app/MsgAlarmCycle.h"
+#include "app/firing/MsgAlarmCycle.h"
 
 #include <charconv>
 

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "alarms/AlarmTable.h"
-#include "app/SettingsFile.h"
-#include "app/TClockSettings.h"
+#include "app/settings/SettingsFile.h"
+#include "app/settings/TClockSettings.h"
 #include "cdplayer/CdPlayerState.h"
 #include "platform/Profile.h"
 

@@ -1,5 +1,5 @@
 // Help topics live in the resources as HTML pages; unknown context numbers show the contents.
-#include "app/HelpWindow.h"
+#include "platform/help/HelpWindow.h"
 
 #include <QFile>
 #include <QPointer>

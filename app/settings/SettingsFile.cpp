@@ -1,5 +1,5 @@
 // Reading and writing the settings keys, with the reading rules of the profile routines.
-#include "app/SettingsFile.h"
+#include "app/settings/SettingsFile.h"
 
 #include "common/EConvertError.h"
 #include "common/Utf8.h"

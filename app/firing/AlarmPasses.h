@@ -2,9 +2,9 @@
 #pragma once
 
 #include "alarms/AlarmTable.h"
-#include "app/AlarmActions.h"
-#include "app/TClockSettings.h"
-#include "app/TickAlarms.h"
+#include "app/firing/AlarmActions.h"
+#include "app/settings/TClockSettings.h"
+#include "app/tick/TickAlarms.h"
 #include "platform/Clock.h"
 
 #include <array>

@@ -1,5 +1,5 @@
 // Frame scaling and font fitting, as plain arithmetic so they are tested without a window.
-#include "app/ClockFrame.h"
+#include "app/tick/ClockFrame.h"
 
 #include <algorithm>
 #include <cmath>
