@@ -52,15 +52,6 @@ PosixLauncher::PosixLauncher(std::string home, std::string opener)
     : m_home(std::move(home)), m_opener(std::move(opener))
 {}
 
-std::string PosixLauncher::homeFolder()
-{
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir && *pw->pw_dir)
-        return pw->pw_dir;
-    return "/";
-}
-
 std::uint16_t PosixLauncher::WinExec(const std::string &commandLine, int showCmd)
 {
     return start(CommandLine::split(commandLine), showCmd);

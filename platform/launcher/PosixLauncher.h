@@ -11,10 +11,11 @@
 class PosixLauncher : public Launcher
 {
 public:
-    // home: where "~/" and relative names point, and the started programs' working folder.
+    // home: where "~/" and relative names point, and the started programs' working folder; empty when
+    // the user has none (then only absolute names are files).
     // opener: the program that opens a file which is not a program (a document, a picture), looked up
     // on PATH; it gets the file as its one argument.
-    explicit PosixLauncher(std::string home = homeFolder(), std::string opener = "xdg-open");
+    explicit PosixLauncher(std::string home, std::string opener = "xdg-open");
 
     std::uint16_t WinExec(const std::string &commandLine, int showCmd) override;
     std::uint16_t start(const std::vector<std::string> &argv, int showCmd) override;
@@ -22,9 +23,6 @@ public:
     std::optional<int> pidOf(std::uint16_t instance) override;
     void reserve(std::uint16_t instance) override;
     void reap() override;
-
-    // $HOME, else the password database's entry, else "/".
-    static std::string homeFolder();
 
     // Spawns argv without a shell (path: the program's full path, or a bare name looked up on PATH when
     // searchPath). Returns the child or an error code; newSession puts the child in a session of its own.

@@ -1,7 +1,7 @@
 // The waiter: runs the program with its parameters as separate words, waits, then starts the clock.
 #include "platform/launcher/RunThenRestart.h"
-#include "tests/support/TempFolder.h"
 #include "platform/launcher/PosixLauncher.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -47,15 +47,18 @@ TEST(RunThenRestart, RunsTheProgramThenStartsTheClockAgain)
 {
     TempFolder home;
     // The "clock" notes that it was started after the program had finished.
-    const std::string clock =
-        home.write("clock", "#!/bin/sh\n[ -e \"$0.dir/ran\" ] && touch \"$0.dir/restarted-after\"\n", 0755);
+    const std::string clock = home.write(
+        "clock", "#!/bin/sh\nPATH=/usr/bin:/bin\n[ -e \"$0.dir/ran\" ] && touch \"$0.dir/restarted-after\"\n",
+        0755);
     std::filesystem::create_directory(home.file("clock.dir"));
-    const std::string program = home.write("program",
-                                           "#!/bin/sh\nsleep 0.2\nfor a in \"$@\"; do printf '[%s]' \"$a\"; "
-                                           "done > \"$0.out\"\ntouch \"$(dirname \"$0\")/clock.dir/ran\"\n",
-                                           0755);
-    // No terminal on PATH: the program runs directly.
-    setenv("PATH", "/usr/bin:/bin", 1);
+    const std::string program =
+        home.write("program",
+                   "#!/bin/sh\nPATH=/usr/bin:/bin\nsleep 0.2\nfor a in \"$@\"; do printf '[%s]' \"$a\"; "
+                   "done > \"$0.out\"\ntouch \"$(dirname \"$0\")/clock.dir/ran\"\n",
+                   0755);
+    // No terminal on PATH (whether or not the machine has one): the program runs directly.
+    std::filesystem::create_directory(home.file("empty-bin"));
+    setenv("PATH", home.file("empty-bin").c_str(), 1);
     const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), program, "FULL \"x; touch pwned\"",
                            home.path()};
     ASSERT_TRUE(r.start());

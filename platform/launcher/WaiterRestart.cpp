@@ -1,0 +1,18 @@
+// The real program restart: the waiter installed beside the clock runs the program, then the clock.
+#include "platform/launcher/WaiterRestart.h"
+
+#include "platform/launcher/RunThenRestart.h"
+
+#include <unistd.h>
+
+WaiterRestart::WaiterRestart(std::string home) : m_home(std::move(home)) {}
+
+bool WaiterRestart::runThenRestart(const std::string &program, const std::string &parameters)
+{
+    const std::string self = RunThenRestart::currentExecutable();
+    if (self.empty())
+        return false;
+    const RunThenRestart run{
+        RunThenRestart::waiterBeside(self), self, static_cast<int>(::getpid()), program, parameters, m_home};
+    return run.start();
+}

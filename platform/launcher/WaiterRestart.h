@@ -1,0 +1,18 @@
+// The real program restart: the waiter installed beside the clock runs the program, then the clock.
+#pragma once
+
+#include "platform/ProgramRestart.h"
+
+#include <string>
+
+class WaiterRestart : public ProgramRestart
+{
+public:
+    // home: where "~/" points and the program's working folder (empty when the user has none).
+    explicit WaiterRestart(std::string home);
+
+    bool runThenRestart(const std::string &program, const std::string &parameters) override;
+
+private:
+    std::string m_home;
+};
