@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    if (!app.creationError().empty())
-        app.reportError(app.creationError());
+    for (const std::string &notice : app.startupNotices())
+        app.reportError(notice);
     return qtApp.exec();
 }

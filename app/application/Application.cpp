@@ -32,9 +32,13 @@ void Application::FormCreate(ClockView &view)
         // The hot-key hook is installed here once the hot-key service exists.
         m_tick.LastMinute = 100;
         // The time texts are fixed (":" and "AM"/"PM", "mm/dd/yy") by the formats the program uses.
+        // A settings file that cannot be read is said once, here; the clock goes on with the defaults
+        // (and its alarms), and never writes over that file.
         if (!m_state.profile.load())
-            throw std::runtime_error("The settings file " + m_state.profile.path() +
-                                     " could not be read: " + std::strerror(errno));
+            m_startupNotices.push_back(
+                "The settings file " + m_state.profile.path() +
+                " could not be read: " + std::strerror(errno) +
+                ". The clock runs with its default settings and does not write that file.");
         m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
         view.ApplyDisplaySettings(DisplayForm::Creation);
         if (m_windows)
@@ -46,6 +50,7 @@ void Application::FormCreate(ClockView &view)
         view.RestorePlacement();
     } catch (const std::exception &e) {
         m_creationError = e.what();
+        m_startupNotices.push_back(m_creationError);
     }
 }
 
@@ -77,16 +82,16 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     SaveSettings(Report::Box);
 }
 
-bool Application::SaveSettings(Report report)
+ClockState::SaveErrors Application::savePoint(Report report)
 {
-    const std::vector<std::string> errors = m_state.saveFiles();
-    for (const std::string &error : errors) {
+    const ClockState::SaveErrors errors = m_state.saveFiles();
+    for (const std::string &error : errors.list()) {
         if (report == Report::Box)
             reportError(error);
         else
             std::fprintf(stderr, "horavox: %s\n", error.c_str());
     }
-    return errors.empty();
+    return errors;
 }
 
 void Application::announceRequest()

@@ -61,6 +61,9 @@ public:
     // An error stops the steps after it; it is kept (creationError) and shown once the window is up.
     void FormCreate(ClockView &view);
     const std::string &creationError() const { return m_creationError; }
+    // Everything to tell the user once the window is up: the creation error and what went wrong
+    // without stopping the steps.
+    const std::vector<std::string> &startupNotices() const { return m_startupNotices; }
     // The main window is going away: nothing is sent to it any more.
     void detachView();
 
@@ -76,12 +79,11 @@ public:
     void applyOptions(const TClockSettings &settings, const HotKeySettings &hotKey);
 
     // The save point: the settings into "Horavox.ini" (written once), then the alarm file. The errors
-    // go to the error box, or to standard error when there is no user to ask. False when something
-    // could not be written.
+    // go to the error box, or to standard error when there is no user to ask; they are returned too.
     enum class Report { Box, StandardError };
-    bool SaveSettings(Report report);
-    // The same, returning the errors instead of showing them.
-    std::vector<std::string> saveFiles() { return m_state.saveFiles(); }
+    ClockState::SaveErrors savePoint(Report report);
+    // The same; true when everything was written.
+    bool SaveSettings(Report report) { return savePoint(report).empty(); }
 
     // A second copy was started: announce at the next tick, and the window comes to the front.
     void announceRequest();
@@ -135,6 +137,7 @@ private:
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
+    std::vector<std::string> m_startupNotices;
     bool m_closePending = false;
     // A DOS line waiting for the close: program and parameters.
     std::optional<std::pair<std::string, std::string>> m_dosLine;

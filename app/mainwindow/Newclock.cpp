@@ -7,6 +7,7 @@
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
+#include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ColorResolve.h"
@@ -25,7 +26,6 @@
 namespace {
 
 constexpr int kSpeedBarHeight = 28;
-constexpr int kTickDelayMs = 4; // how long after the whole second the tick runs
 constexpr qint64 kHoldAfterToggleMs = 800;
 constexpr int kMainWindowHelp = 1;
 
@@ -350,23 +350,14 @@ void TMain::shrinkClockFont()
 
 void TMain::armTimer()
 {
-    // The next whole second, or the next whole minute when nothing shown changes before it; a few
-    // milliseconds after it, never before.
-    const TDateTime now = m_app.clock().Now();
-    const std::int64_t nowMs = msecNumber(now);
-    const std::int64_t step = m_app.needsEverySecond() ? 1000 : 60'000;
-    const std::int64_t target = (nowMs / step + 1) * step;
-    m_wakeTarget = fromMsecNumber(target);
-    Timer1.start(static_cast<int>(target - nowMs + kTickDelayMs));
+    m_wake =
+        nextTickWake(m_app.clock().Now(), m_app.needsEverySecond() ? WakeStep::Second : WakeStep::Minute);
+    Timer1.start(m_wake.delayMsec);
 }
 
 void TMain::Timer1Timer()
 {
-    // A timer that wakes before its second (or minute) would tick in the old one: wait for the new one.
-    // A clock set back also lands here, and the tick then runs at once.
-    const TDateTime now = m_app.clock().Now();
-    const std::int64_t early = msecNumber(m_wakeTarget) - msecNumber(now);
-    if (early > 0 && early < 1000) {
+    if (wokeEarly(m_wake, m_app.clock().Now())) {
         armTimer();
         return;
     }
@@ -391,7 +382,9 @@ void TMain::closeEvent(QCloseEvent *event)
         // The placement goes into the same write of the settings file; a minimized window's is kept.
         if (!isMinimized())
             Placement1->writePlacement();
-        if (!m_app.SaveSettings(Application::Report::Box)) {
+        // Only alarms that could not be written keep the window open; a settings file that could not
+        // be written has been reported, and the close goes on.
+        if (!m_app.savePoint(Application::Report::Box).alarms.empty()) {
             m_app.closeRefused();
             event->ignore();
             return;

@@ -4,7 +4,7 @@
 
 #include "app/application/ClockView.h"
 #include "app/tick/ClockFrame.h"
-#include "common/TDateTime.h"
+#include "app/tick/TickSchedule.h"
 #include "placement/Placemnt.h"
 #include "platform/WallClockTimer.h"
 
@@ -92,7 +92,7 @@ private:
     // Timer1: re-armed after each tick for the next whole second, or the next whole minute when
     // nothing the clock shows changes in between.
     WallClockTimer Timer1;
-    TDateTime m_wakeTarget = 0.0;
+    TickWake m_wake;
     std::unique_ptr<TPlacement> Placement1;
 
     bool SpeedBarShown = true;
