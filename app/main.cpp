@@ -58,7 +58,8 @@ int main(int argc, char *argv[])
     } catch (const ENoDataFolder &e) {
         return refuseToRun(argc, argv, e.what());
     }
-    SingleInstance single(SingleInstance::defaultFolder(folder));
+    const std::string runtimeFolder = SingleInstance::defaultFolder(folder);
+    SingleInstance single(runtimeFolder);
     switch (single.claim()) {
     case SingleInstance::Role::Second:
         return 0;
@@ -97,7 +98,7 @@ int main(int argc, char *argv[])
     SdlSound sound;
     QtClipSource clips;
     XcbDesktop desktop;
-    WaiterRestart restart(homeFolder().value_or(std::string()));
+    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
     Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);

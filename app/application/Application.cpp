@@ -243,6 +243,12 @@ void Application::openMessageAlarm(const std::string &text, const std::string &w
 
 void Application::runDosLine(const std::string &program, const std::string &parameters)
 {
+    // A program that names no file is not worth closing the clock for (it is never looked up on PATH).
+    if (!m_services.launcher.findFile(program)) {
+        std::fprintf(stderr, "horavox: the DOS line's program %s is not a file; the clock stays open\n",
+                     program.c_str());
+        return;
+    }
     // The program runs once the clock has saved and closed; a close that is refused runs nothing.
     m_dosLine.emplace(program, parameters);
     if (m_view)

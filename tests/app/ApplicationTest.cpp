@@ -222,10 +222,12 @@ TEST_F(ApplicationTest, AOnceOnlyAlarmRunsOnceInTheRepeatedHour)
 
 TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
 {
-    folder.write("run.sh", "#!/bin/sh\n", 0755);
+    fakes.launcher.files.insert(folder.file("run.sh"));
     const std::string line = "DOS " + folder.file("run.sh") + " FULL";
-    start(on(6, 8, 59), {dailyAlarm(line.c_str(), 9, 0)});
+    // A DOS line whose program names no file does not close the clock at all.
+    start(on(6, 8, 59), {dailyAlarm(line.c_str(), 9, 0), dailyAlarm("DOS nosuchprogram", 8, 59)});
     tickAt(on(6, 8, 59));
+    EXPECT_EQ(view.closeRequests, 0);
     tickAt(on(6, 9, 0));
     EXPECT_EQ(view.closeRequests, 1);
     EXPECT_TRUE(fakes.restart.runs.empty());
@@ -234,7 +236,7 @@ TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
     app->closeAccepted();
     EXPECT_TRUE(fakes.restart.runs.empty());
 
-    tickAt(on(7, 8, 59));
+    tickAt(on(7, 8, 58));
     tickAt(on(7, 9, 0));
     EXPECT_EQ(view.closeRequests, 2);
     app->closeAccepted();
