@@ -94,12 +94,23 @@ void TBalloonHint::cancelHint()
 
 bool TBalloonHint::showBalloon(QWidget *widget, QHelpEvent *event)
 {
+    // The toolkit hands a tool-tip event on from a widget to its parents until one accepts it. The balloon
+    // leaves it unaccepted, so that the toolkit does not take the next hint as a quick follow-up and
+    // bring a hidden balloon straight back after the second mouse move; the parents of the widget whose
+    // balloon it is are then passed over here.
+    if (m_answered && m_answeredAt == event->globalPos() && widget->isAncestorOf(m_answered)) {
+        event->ignore();
+        return true;
+    }
+    m_answered.clear();
     const QString text = widget->toolTip();
     // A widget without a hint of its own passes the event on to its parent, or answers it itself (an
     // item view's items).
     if (text.isEmpty())
         return false;
-    event->accept();
+    m_answered = widget;
+    m_answeredAt = event->globalPos();
+    event->ignore();
     if (m_window->isVisible() && m_hintWidget == widget && m_window->text() == text)
         return true;
     QToolTip::hideText();
@@ -124,7 +135,11 @@ bool TBalloonHint::eventFilter(QObject *watched, QEvent *event)
                 return showBalloon(widget, static_cast<QHelpEvent *>(event));
             return false;
         }
-    } else if (event->type() == QEvent::Hide && watched == m_hintWidget.data() && m_window->isVisible()) {
+    }
+    // The toolkit sends a new tool-tip event only after the mouse has moved and rested again.
+    if (event->type() == QEvent::MouseMove && m_answered)
+        m_answered.clear();
+    if (event->type() == QEvent::Hide && watched == m_hintWidget.data() && m_window->isVisible()) {
         // The balloon of a widget that goes away goes with it.
         cancelHint();
     }

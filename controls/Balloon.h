@@ -4,6 +4,7 @@
 #include "controls/BalloonGeometry.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QPointer>
 
 #include <cstdint>
@@ -77,4 +78,6 @@ private:
     TBalloonHintWindow *m_window = nullptr;
     QPointer<QWidget> m_hintWidget; // whose hint the balloon shows
     QMetaObject::Connection m_widgetGone;
+    QPointer<QWidget> m_answered; // the widget of the tool-tip event being handed on, if any
+    QPoint m_answeredAt;
 };

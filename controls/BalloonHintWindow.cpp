@@ -100,9 +100,10 @@ void TBalloonHintWindow::ActivateHint(const QString &text, QPoint cursor, const 
     setAccessibleName(text);
     setWindowTitle(text);
     setGeometry(frame);
-    setMask(balloonRegion(size, m_corner, m_style, hasShadow()));
+    // The window covers only the balloon and its shadow; a tool-tip window already stands above all others.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        setMask(balloonRegion(size, m_corner, m_style, hasShadow()));
     show();
-    raise();
     update();
     m_hook.install();
 }
