@@ -19,8 +19,8 @@ int heightRoom(int shadowDepth)
     return shadowDepth + 40;
 }
 
-// The pointer is 20 pixels tall and 41 wide at its base; its tip is the window's corner next to the
-// cursor, the shadow's depth in from the far sides.
+// The body stands 15 pixels to the side of the pointer's tip and 19 above or below it; the text keeps
+// 10 pixels from the body's edges.
 constexpr int kPointerBeside = 15;
 constexpr int kPointerBelow = 19;
 constexpr int kTextInset = 10;

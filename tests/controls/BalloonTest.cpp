@@ -48,7 +48,15 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
     }
 
-    void TearDown() override { hints->cancelHint(); }
+    void TearDown() override
+    {
+        hints->cancelHint();
+        // The values the program starts with.
+        hints->setMaxWidth(-4);
+        hints->setPosition(bpAboveRight);
+        hints->setShadowDepth(8);
+        hints->setShape(bsRoundRect);
+    }
 
     // What the toolkit sends when the mouse has rested over w at local.
     void restOn(QWidget *w, QPoint local = QPoint(12, 12))
@@ -208,7 +216,6 @@ TEST_F(BalloonTest, StyleValues)
     restOn(button);
     EXPECT_LE(balloon()->width(), 200);
     EXPECT_GT(balloon()->height(), 48 + 2 * QFontMetrics(QToolTip::font()).height() - 1);
-    hints->setMaxWidth(-4);
 }
 
 namespace {
