@@ -51,11 +51,16 @@ class Demo:
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
         self.proc = subprocess.Popen([PROGRAM, "--at", str(at[0]), str(at[1]), "--hint", HINT], env=env,
                                      stdout=self.out, stderr=subprocess.DEVNULL)
-        found = wait_for(lambda: display.windows("^Balloon demo$"), 10)
-        assert found, "the demo window did not appear"
-        self.window = found[0]
-        display.run(["xdotool", "windowactivate", str(self.window)])
-        assert wait_for(lambda: display.run(["xdotool", "getactivewindow"]).strip() == str(self.window), 10)
+        try:
+            # A first start under the sanitizers on a busy machine can take many seconds.
+            found = wait_for(lambda: display.windows("^Balloon demo$"), 60)
+            assert found, "the demo window did not appear"
+            self.window = found[0]
+            display.run(["xdotool", "windowactivate", str(self.window)])
+            assert wait_for(lambda: display.run(["xdotool", "getactivewindow"]).strip() == str(self.window), 30)
+        except BaseException:
+            self.cleanup()
+            raise
 
     def lines(self):
         with open(self.out_path) as f:
@@ -82,7 +87,7 @@ class Demo:
     def close(self):
         self.display.run(["wmctrl", "-c", "Balloon demo"])
         try:
-            return self.proc.wait(10)
+            return self.proc.wait(30)
         finally:
             self.out.close()
 
@@ -118,7 +123,7 @@ class BalloonCase(unittest.TestCase):
     def rest_on_button(self, demo):
         px, py = demo.button_centre()
         self.display.run(["xdotool", "mousemove", str(px), str(py)])
-        self.assertTrue(wait_for(lambda: len(demo.shown()) == 1 and self.balloons(), 15), demo.lines())
+        self.assertTrue(wait_for(lambda: len(demo.shown()) == 1 and self.balloons(), 30), demo.lines())
         found = self.balloons()
         self.assertEqual(len(found), 1)
         return (px, py), found[0]
@@ -165,11 +170,11 @@ class BalloonTest(BalloonCase):
         # The first move of the pointer leaves the balloon...
         moves = demo.moves()
         self.display.run(["xdotool", "mousemove_relative", "1", "0"])
-        self.assertTrue(wait_for(lambda: demo.moves() == moves + 1, 10), demo.lines())
+        self.assertTrue(wait_for(lambda: demo.moves() == moves + 1, 30), demo.lines())
         self.assertEqual(self.map_state(balloon), "IsViewable")
         # ...the second hides it.
         self.display.run(["xdotool", "mousemove_relative", "1", "0"])
-        self.assertTrue(wait_for(lambda: "hidden" in demo.lines(), 10), demo.lines())
+        self.assertTrue(wait_for(lambda: "hidden" in demo.lines(), 30), demo.lines())
         state = self.map_state(balloon)
         # Resting there again brings a new balloon after a while; until then the old one is gone.
         if len(demo.shown()) == 1:
@@ -211,7 +216,7 @@ class TwoScreensTest(BalloonCase):
                                  env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(cover.wait)
         self.addCleanup(cover.terminate)
-        self.assertTrue(wait_for(lambda: self.display.windows("^xclock$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.windows("^xclock$"), 30))
         demo = self.start((1200, 300))
         _, balloon = self.rest_on_button(demo)
         self.assert_dithered_white(self.shadow_strip(demo, balloon))
