@@ -4,7 +4,7 @@
 #include "controls/BalloonHintWindow.h"
 #include "controls/BalloonPicture.h"
 
-#include "TestApplication.h"
+#include "tests/support/TestApplication.h"
 
 #include <QHelpEvent>
 #include <QLabel>
