@@ -24,9 +24,9 @@ def wait_for(predicate, timeout=10.0, step=0.05):
 
 
 class Display:
-    """An Xvfb display with openbox on it."""
+    """An Xvfb display with openbox on it, 1024 x 768 unless a size ("WxH") is given."""
 
-    def __init__(self):
+    def __init__(self, size="1024x768"):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -42,7 +42,7 @@ class Display:
             except OSError:
                 claim.close()
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size + "x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
                     and self.xvfb.poll() is None:
