@@ -211,6 +211,13 @@ void Application::registerHotKey()
     // "Announce Time" is registered here once the hot-key service exists.
 }
 
+void Application::switchBalloonHintsOn()
+{
+    // "Show Hints" is read just before, so the balloons come on as the hints are set now.
+    if (m_windows)
+        m_windows->setHints(m_state.settings.ShowHints, true);
+}
+
 void Application::setAnalogHandsColor(TColor color)
 {
     if (m_view)

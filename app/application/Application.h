@@ -120,6 +120,7 @@ private:
     // SettingsLoadHost
     void showAnalogClock() override;
     void registerHotKey() override;
+    void switchBalloonHintsOn() override;
     void setAnalogHandsColor(TColor color) override;
     void setAnalogBackColor(TColor color) override;
     void setAnalogFaceColor(TColor color) override;
