@@ -8,6 +8,7 @@
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
 #include "platform/ShutdownWatch.h"
+#include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
 #include "platform/desktop/XcbDesktop.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -74,9 +76,10 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // Programs started by alarms get the environment the clock was started with, not what the clock
-    // sets for its own toolkit below.
+    // Programs started by alarms and DOS lines get the environment the clock was started with, not
+    // what the clock sets for its own toolkit below.
     PosixLauncher launcher(homeFolder().value_or(std::string()));
+    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
 
     // On a Wayland desktop the clock runs through XWayland: the title-bar clock and the hot key need X11.
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
@@ -98,7 +101,6 @@ int main(int argc, char *argv[])
     SdlSound sound;
     QtClipSource clips;
     XcbDesktop desktop;
-    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
     Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
@@ -111,6 +113,8 @@ int main(int argc, char *argv[])
                                if (!mainWindow.saved())
                                    app.SaveSettings(Application::Report::StandardError);
                            });
+    // Programs started by alarms are collected as soon as they end, not left as zombies.
+    SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });
     QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &mainWindow,
                      [&mainWindow] { mainWindow.closeForSession(); });
 

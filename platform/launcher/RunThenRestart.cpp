@@ -48,7 +48,9 @@ bool RunThenRestart::start() const
     if (jobFile.empty())
         return false;
     // Its own session: the waiter outlives the clock and whatever ends the clock's session.
-    const auto spawned = PosixLauncher::spawn(waiter, arguments(jobFile), false, home, true);
+    const auto spawned =
+        PosixLauncher::spawn(waiter, arguments(jobFile), false, home, true,
+                             environment.empty() ? PosixLauncher::currentEnvironment() : environment);
     if (spawned.pid <= 0) {
         ::unlink(jobFile.c_str());
         return false;

@@ -13,6 +13,7 @@ struct RunThenRestart
     std::string parameters; // split into words (quotes group), never handed to a shell
     std::string home;       // where "~/" points and the working folder
     std::string jobFolder;  // a private folder of the user's, where the job file is written
+    std::vector<std::string> environment; // the waiter's and so the program's; empty: the current one
 
     // The program's words: its full path, then the parameters. Empty when the program names no file
     // (a bare word is never looked up on PATH).

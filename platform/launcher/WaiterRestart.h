@@ -4,6 +4,7 @@
 #include "platform/ProgramRestart.h"
 
 #include <string>
+#include <vector>
 
 class WaiterRestart : public ProgramRestart
 {
@@ -17,4 +18,5 @@ public:
 private:
     std::string m_home;
     std::string m_jobFolder;
+    std::vector<std::string> m_environment; // as the clock was started, taken when this is made
 };

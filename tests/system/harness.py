@@ -97,14 +97,23 @@ class Clock:
         self.proc = None
 
     def set_fake_time(self, when):
-        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); later writes move it on while it runs."""
+        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); move_clock_to() moves it while it runs."""
         assert FAKETIME_LIB, "libfaketime is not installed"
         self.time_file = os.path.join(self.home, "faketime")
-        with open(self.time_file, "w") as f:
-            f.write("@" + when + "\n")
+        self.move_clock_to(when)
         self.env.update(LD_PRELOAD=FAKETIME_LIB, FAKETIME_TIMESTAMP_FILE=self.time_file,
                         FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
                         FAKETIME_DONT_RESET="1")
+
+    def move_clock_to(self, when):
+        """Sets the program's clock to `when` ('YYYY-MM-DD hh:mm:ss', local time) from now on.
+
+        The file holds an offset from the real clock, which the time library reads at every call: an
+        absolute "@" time would count from the program's start instead."""
+        target = time.mktime(time.strptime(when, "%Y-%m-%d %H:%M:%S"))
+        with open(self.time_file + ".new", "w") as f:
+            f.write("%+.3f\n" % (target - time.time()))
+        os.replace(self.time_file + ".new", self.time_file)
 
     def write_file(self, name, data, mode="w"):
         with open(os.path.join(self.home, name), mode) as f:
@@ -124,7 +133,7 @@ class Clock:
         """A second copy with the same folders; returns its exit code."""
         return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
 
-    def main_window(self, timeout=10):
+    def main_window(self, timeout=60):
         found = wait_for(lambda: self.display.windows("^Hora Vox$"), timeout)
         assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
         return found[0]

@@ -44,15 +44,15 @@ TEST(RunThenRestart, TheJobHoldsTheWordsAndTheTerminalNone)
     std::filesystem::create_directories(home.file("bin"));
     home.write("bin/run.sh", "#!/bin/sh\n", 0755);
     RunThenRestart r{"/x/waiter", "/x/horavox", 42, "~/bin/run.sh", "FULL \"two words\" ;rm",
-                     home.path(), home.path()};
+                     home.path(), home.path(),  {}};
     EXPECT_EQ(r.programWords(),
               (std::vector<std::string>{home.file("bin/run.sh"), "FULL", "two words", ";rm"}));
     EXPECT_EQ(r.arguments("/run/job"), (std::vector<std::string>{"/x/waiter", "42", "/run/job"}));
     // A bare word is never looked up on PATH, and a missing file runs nothing.
-    EXPECT_TRUE((RunThenRestart{"/x/waiter", "/x/horavox", 42, "sh", "", home.path(), home.path()}
+    EXPECT_TRUE((RunThenRestart{"/x/waiter", "/x/horavox", 42, "sh", "", home.path(), home.path(), {}}
                      .programWords()
                      .empty()));
-    EXPECT_TRUE((RunThenRestart{"/x/waiter", "/x/horavox", 42, "/no/such", "", home.path(), home.path()}
+    EXPECT_TRUE((RunThenRestart{"/x/waiter", "/x/horavox", 42, "/no/such", "", home.path(), home.path(), {}}
                      .programWords()
                      .empty()));
     EXPECT_FALSE(RunThenRestart{}.start());
@@ -97,8 +97,8 @@ TEST(RunThenRestart, RunsTheProgramThenStartsTheClockAgain)
     // No terminal on PATH (whether or not the machine has one): the program runs directly.
     std::filesystem::create_directory(home.file("empty-bin"));
     setenv("PATH", home.file("empty-bin").c_str(), 1);
-    const RunThenRestart r{HORAVOX_WAITER, clock,      endedPid(), program, "FULL \"x; touch pwned\"",
-                           home.path(),    home.path()};
+    const RunThenRestart r{HORAVOX_WAITER, clock,       endedPid(), program, "FULL \"x; touch pwned\"",
+                           home.path(),    home.path(), {}};
     ASSERT_TRUE(r.start());
     ASSERT_TRUE(waitForFile(home, "clock.dir/restarted-after"));
     EXPECT_EQ(home.read("program.out"), "[FULL][x; touch pwned]");
@@ -120,7 +120,7 @@ TEST(RunThenRestart, TheTerminalGetsOnlyTheWaiterAndTheJobFile)
     setenv("PATH", (home.file("bin") + ":/usr/bin:/bin").c_str(), 1);
     const std::string clock = home.write("clock", "#!/bin/sh\ntouch \"$0.started\"\n", 0755);
     const std::string program = home.write("program", "#!/bin/sh\nprintf '%s' \"$*\" > \"$0.out\"\n", 0755);
-    const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), program, "a b", home.path(), home.path()};
+    const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), program, "a b", home.path(), home.path(), {}};
     ASSERT_TRUE(r.start());
     ASSERT_TRUE(waitForFile(home, "clock.started"));
     EXPECT_EQ(home.read("program.out"), "a b");

@@ -89,7 +89,8 @@ TEST(WaiterTerminal, AProgramNameWithShellSyntaxRunsOnlyTheNamedFile)
     const std::string name = "x;touch${IFS}pwned";
     home.write(name, "#!/bin/sh\ntouch \"$(dirname \"$0\")/ran\"\n", 0755);
     const std::string clock = home.write("clock", "#!/bin/sh\ntouch \"$0.started\"\n", 0755);
-    const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), home.file(name), "", home.path(), home.path()};
+    const RunThenRestart r{HORAVOX_WAITER, clock,       endedPid(), home.file(name), "",
+                           home.path(),    home.path(), {}};
     ASSERT_TRUE(r.start());
     EXPECT_TRUE(waitForFile(home, "clock.started", 30000));
     EXPECT_TRUE(home.exists("ran"));
