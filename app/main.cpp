@@ -116,7 +116,9 @@ int main(int argc, char *argv[])
     // Programs started by alarms are collected as soon as they end, not left as zombies.
     SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });
     QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&mainWindow] { mainWindow.closeForSession(); });
+                     [&mainWindow] { mainWindow.commitForSession(); });
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &mainWindow,
+                     [&mainWindow] { mainWindow.endWithoutAsking(); });
 
     if (iconic)
         mainWindow.showMinimized();

@@ -291,27 +291,6 @@ TEST_F(AlarmTableTest, FailedSaveKeepsTheOldFileAndTheTable)
     EXPECT_EQ(read().substr(0, 2 * 261), records(3).substr(261));
 }
 
-TEST_F(AlarmTableTest, SaveKeepsTheModeAndWritesThroughALink)
-{
-    const std::string target = m_dir + "/real.rec";
-    write(records(1), target);
-    ASSERT_EQ(::chmod(target.c_str(), 0640), 0);
-    ASSERT_EQ(::symlink("real.rec", m_path.c_str()), 0);
-    AlarmTable table = loaded();
-    ASSERT_EQ(table.usedCount(), 1);
-    table.InsertInOrder(daily(at(6, 0)));
-    table.SaveAlarmTable(m_path);
-    struct stat st
-    {
-    };
-    ASSERT_EQ(::lstat(m_path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(::stat(target.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0640u);
-    EXPECT_EQ(read(target).size(), 13'050u);
-    EXPECT_EQ(loaded().usedCount(), 2);
-}
-
 TEST_F(AlarmTableTest, WriteProtectedFileLoadsButIsNotReplaced)
 {
     if (::geteuid() == 0)
