@@ -60,6 +60,16 @@ int run(const std::vector<std::string> &argv)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// An X client for the length of one case.
+struct Client
+{
+    explicit Client(const std::vector<std::string> &argv, int stdoutFd = -1)
+        : pid(TestProcess::spawnWith(argv, display->server.display(), stdoutFd))
+    {}
+    ~Client() { TestProcess::stop(pid); }
+    pid_t pid;
+};
+
 void xdotool(std::vector<std::string> args)
 {
     args.insert(args.begin(), "xdotool");
@@ -212,7 +222,7 @@ TEST_F(XcbEngine, AKeyHeldDownSpeaksOnce)
 {
     int &spoken = install(852);
     xdotool({"keydown", "ctrl+alt+t"});
-    // Held for a second: the server repeats the key meanwhile.
+    // Held for a second: the server repeats the key some ten times meanwhile.
     QTest::qWait(1000);
     xdotool({"keyup", "t"});
     xdotool({"keyup", "ctrl+alt"});
@@ -226,7 +236,7 @@ TEST_F(XcbEngine, AKeyAnotherProgramHoldsIsTheInstallError)
 {
     int out[2];
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    display->server.client({HOTKEY_GRAB_HELPER}, out[1]);
+    const Client helper({HOTKEY_GRAB_HELPER}, out[1]);
     ::close(out[1]);
     auto line = [&] {
         std::string text;
@@ -262,7 +272,7 @@ TEST_F(XcbEngine, TheFocusedXtermDoesNotGetTheHotKey)
         GTEST_SKIP() << "xterm is not installed";
     TempFolder folder;
     const std::string file = folder.file("typed");
-    display->server.client({"xterm", "-name", "hotkeyterm", "-e", "sh", "-c", "cat > '" + file + "'"});
+    const Client xterm({"xterm", "-name", "hotkeyterm", "-e", "sh", "-c", "cat > '" + file + "'"});
     const pid_t search = TestProcess::spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--classname",
                                                  "hotkeyterm", "windowfocus", "--sync", "%1"},
                                                 display->server.display());
