@@ -15,7 +15,8 @@ template <typename HotKeyPair> bool inUse(const HotKeyPair &pair)
 }
 
 // Registers the key when it is in use and not 0. Raises EInstallMacro.
-template <typename HotKeyPair> void registerKey(TMacroSet &set, const HotKeyPair &pair, const MacroCallback &callback)
+template <typename HotKeyPair>
+void registerKey(TMacroSet &set, const HotKeyPair &pair, const MacroCallback &callback)
 {
     if (inUse(pair))
         set.InstallMacro(pair.HotKey, set.ScrapMacro(), kName, callback);
@@ -23,7 +24,8 @@ template <typename HotKeyPair> void registerKey(TMacroSet &set, const HotKeyPair
 
 // New settings: removes the hook (and the old macro with it) when one is installed, installs it
 // again, and registers the key. Raises EHookError, EInstallMacro.
-template <typename HotKeyPair> void rearm(TMacroSet &set, const HotKeyPair &pair, const MacroCallback &callback)
+template <typename HotKeyPair>
+void rearm(TMacroSet &set, const HotKeyPair &pair, const MacroCallback &callback)
 {
     if (set.InstallHook())
         set.UninstallHook();

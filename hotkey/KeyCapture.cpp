@@ -5,8 +5,13 @@ namespace {
 
 // Without a mouse these keep their meaning, or the keyboard could never leave the chooser.
 constexpr KeyCode kNavigation[] = {
-    Key::VK_TAB,  Key::VK_RETURN, Key::VK_UP, Key::VK_DOWN, Key::make(Key::VK_TAB, Key::kShift),
-    Key::make(Key::VK_UP, Key::kAlt), Key::make(Key::VK_DOWN, Key::kAlt),
+    Key::VK_TAB,
+    Key::VK_RETURN,
+    Key::VK_UP,
+    Key::VK_DOWN,
+    Key::make(Key::VK_TAB, Key::kShift),
+    Key::make(Key::VK_UP, Key::kAlt),
+    Key::make(Key::VK_DOWN, Key::kAlt),
 };
 
 } // namespace

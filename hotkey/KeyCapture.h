@@ -26,6 +26,7 @@ struct MouseOutcome
 
 // A right or middle press, a double click, and a left press with a modifier held make the button the
 // hot key; their releases are swallowed; a plain left press and release open the list as usual.
-MouseOutcome mouse(MouseButton button, MouseAction action, std::uint8_t modifierFlags, MousePresence presence);
+MouseOutcome mouse(MouseButton button, MouseAction action, std::uint8_t modifierFlags,
+                   MousePresence presence);
 
 } // namespace KeyCapture

@@ -47,9 +47,9 @@ constexpr bool isMouseButton(std::uint8_t vk)
 
 // The codes the program itself uses.
 inline constexpr KeyCode kAnnounceTimeDefault = make('T', kCtrl | kAlt); // 852, the "HotKey" default
-inline constexpr KeyCode kMainToggleRecordKey = make(VK_F11, kAlt);       // 634
+inline constexpr KeyCode kMainToggleRecordKey = make(VK_F11, kAlt);      // 634
 inline constexpr KeyCode kDefaultToggleRecordKey = make(VK_F11, kCtrl | kAlt | kShift); // 1914
-inline constexpr KeyCode kDefaultCancelKey = VK_CANCEL;                   // 3, Break
-inline constexpr KeyCode kDefaultPauseKey = VK_PAUSE;                     // 19
+inline constexpr KeyCode kDefaultCancelKey = VK_CANCEL;                                 // 3, Break
+inline constexpr KeyCode kDefaultPauseKey = VK_PAUSE;                                   // 19
 
 } // namespace Key

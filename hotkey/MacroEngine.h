@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // The hook handle; 0 is no hook.
@@ -46,7 +47,7 @@ namespace MacroInstall {
 inline constexpr std::uint8_t kInstalled = 0;
 inline constexpr std::uint8_t kFailed = 129;             // not a key the engine accepts, or no hook
 inline constexpr std::uint8_t kHeldByOtherProgram = 130; // the X server gave the key to another client
-inline constexpr std::uint8_t kNotOnKeyboard = 131;      // no key of the keyboard map has it; kept until one has
+inline constexpr std::uint8_t kNotOnKeyboard = 131; // no key of the keyboard map has it; kept until one has
 constexpr bool failed(std::uint8_t result)
 {
     return result > 128;
@@ -96,6 +97,10 @@ public:
     virtual std::uint16_t version() const = 0;
     // The text of a message number; "%s" in it stands for a key's name. Empty for an unknown number.
     virtual std::string loadMsg(int number) const = 0;
+
+    // The virtual key of a key of the keyboard, by the key's own (unshifted) symbol, so that a key
+    // pressed with modifiers is still that key; none when the engine does not know the key.
+    virtual std::optional<std::uint8_t> virtualKeyOfScanCode(std::uint32_t scanCode) const = 0;
 
     // Whether hot keys can work at all (an X server to grab them on).
     virtual bool hotKeysAvailable() const = 0;

@@ -67,6 +67,11 @@ bool MacroEngineBase::setPauseKey(KeyCode key)
     return true;
 }
 
+std::optional<std::uint8_t> MacroEngineBase::virtualKeyOfScanCode(std::uint32_t) const
+{
+    return std::nullopt;
+}
+
 std::uint16_t MacroEngineBase::version() const
 {
     return kVersion;

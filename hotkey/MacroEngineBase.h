@@ -26,6 +26,9 @@ public:
     KeyCode pauseKey() const override { return m_pauseKey; }
     bool setPauseKey(KeyCode key) override;
 
+    // Without a keyboard map of its own: none.
+    std::optional<std::uint8_t> virtualKeyOfScanCode(std::uint32_t scanCode) const override;
+
     std::uint16_t version() const override;
     std::string loadMsg(int number) const override;
 

@@ -10,9 +10,14 @@ namespace {
 
 // Grouped by modifiers, the common hot-key modifiers first.
 constexpr std::uint8_t kModifierOrder[] = {
-    Key::kCtrl | Key::kAlt,  Key::kCtrl | Key::kAlt | Key::kShift, Key::kCtrl | Key::kShift,
-    Key::kAlt | Key::kShift, Key::kCtrl,                             Key::kAlt,
-    Key::kShift,             0,
+    Key::kCtrl | Key::kAlt,
+    Key::kCtrl | Key::kAlt | Key::kShift,
+    Key::kCtrl | Key::kShift,
+    Key::kAlt | Key::kShift,
+    Key::kCtrl,
+    Key::kAlt,
+    Key::kShift,
+    0,
 };
 
 std::vector<std::uint8_t> typingKeys()
@@ -26,7 +31,7 @@ std::vector<std::uint8_t> typingKeys()
     for (std::uint8_t vk : {0x2D, 0x2E, 0x24, 0x23, 0x21, 0x22, 0x25, 0x26, 0x27, 0x28})
         keys.push_back(vk);
     for (std::uint8_t vk = 0x60; vk <= 0x6F; ++vk) { // the number pad
-        if (vk != 0x6C)                               // the separator key is on hardly any keyboard
+        if (vk != 0x6C)                              // the separator key is on hardly any keyboard
             keys.push_back(vk);
     }
     keys.push_back(0x20); // Space
@@ -44,6 +49,15 @@ std::vector<std::uint8_t> anyModifierKeys()
     return keys;
 }
 
+// The X server acts on Ctrl+Alt with F1 .. F12 (switch to a console) and with the number pad's
+// + - * / (video modes, grabs) itself: no program ever sees those keys.
+bool serverKey(std::uint8_t vk, std::uint8_t flags)
+{
+    if (flags != (Key::kCtrl | Key::kAlt))
+        return false;
+    return (vk >= 0x70 && vk <= 0x7B) || vk == 0x6A || vk == 0x6B || vk == 0x6D || vk == 0x6F;
+}
+
 const std::vector<KeyCode> &list()
 {
     static const std::vector<KeyCode> keys = [] {
@@ -53,11 +67,15 @@ const std::vector<KeyCode> &list()
         for (const std::uint8_t flags : kModifierOrder) {
             const bool withCtrlOrAlt = flags & (Key::kCtrl | Key::kAlt);
             if (withCtrlOrAlt) {
-                for (const std::uint8_t vk : typing)
+                for (const std::uint8_t vk : typing) {
+                    if (!serverKey(vk, flags))
+                        result.push_back(Key::make(vk, flags));
+                }
+            }
+            for (const std::uint8_t vk : any) {
+                if (!serverKey(vk, flags))
                     result.push_back(Key::make(vk, flags));
             }
-            for (const std::uint8_t vk : any)
-                result.push_back(Key::make(vk, flags));
             if (flags != 0)
                 result.push_back(Key::make(Key::VK_LBUTTON, flags));
             result.push_back(Key::make(Key::VK_RBUTTON, flags));

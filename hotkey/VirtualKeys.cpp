@@ -40,7 +40,7 @@ constexpr Entry kTable[] = {
     {0x27, "Right", 0xFF53},
     {0x28, "Down", 0xFF54},
     {0x29, "Select", 0xFF60},
-    {0x2A, "Print", 0xFF61},
+    {0x2A, "Print", 0}, // the Print Screen key is VK_SNAPSHOT
     {0x2B, "Execute", 0xFF62},
     {0x2C, "Print Screen", 0xFF61},
     {0x2D, "Insert", 0xFF63},
@@ -82,13 +82,15 @@ struct Found
 Found lookup(std::uint8_t vk)
 {
     if ((vk >= '0' && vk <= '9') || (vk >= 'A' && vk <= 'Z'))
-        return {std::string(1, static_cast<char>(vk)), static_cast<std::uint32_t>(vk >= 'A' ? vk + 0x20 : vk)};
+        return {std::string(1, static_cast<char>(vk)),
+                static_cast<std::uint32_t>(vk >= 'A' ? vk + 0x20 : vk)};
     if (vk >= 0x60 && vk <= 0x69) // VK_NUMPAD0 .. VK_NUMPAD9
         return {"Num " + std::to_string(vk - 0x60), kKeypad0 + (vk - 0x60)};
     if (vk >= 0x70 && vk <= 0x87) // VK_F1 .. VK_F24
         return {"F" + std::to_string(vk - 0x70 + 1), kF1 + (vk - 0x70)};
     const auto *end = std::end(kTable);
-    const auto *it = std::lower_bound(std::begin(kTable), end, vk, [](const Entry &e, std::uint8_t v) { return e.vk < v; });
+    const auto *it = std::lower_bound(std::begin(kTable), end, vk,
+                                      [](const Entry &e, std::uint8_t v) { return e.vk < v; });
     if (it != end && it->vk == vk)
         return {it->name, it->keysym};
     char number[16];
@@ -126,6 +128,23 @@ std::string name(KeyCode code)
 std::uint32_t keysym(std::uint8_t virtualKey)
 {
     return lookup(virtualKey).keysym;
+}
+
+std::optional<std::uint8_t> fromKeysym(std::uint32_t keysym)
+{
+    if (keysym >= 'a' && keysym <= 'z')
+        return static_cast<std::uint8_t>(keysym - 0x20);
+    if ((keysym >= '0' && keysym <= '9') || (keysym >= 'A' && keysym <= 'Z'))
+        return static_cast<std::uint8_t>(keysym);
+    if (keysym >= kKeypad0 && keysym <= kKeypad0 + 9)
+        return static_cast<std::uint8_t>(0x60 + (keysym - kKeypad0));
+    if (keysym >= kF1 && keysym < kF1 + 24)
+        return static_cast<std::uint8_t>(0x70 + (keysym - kF1));
+    for (const Entry &e : kTable) {
+        if (e.keysym == keysym && keysym != 0)
+            return e.vk;
+    }
+    return std::nullopt;
 }
 
 std::uint8_t mouseButton(std::uint8_t virtualKey)

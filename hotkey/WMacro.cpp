@@ -123,9 +123,15 @@ bool TMacroKeyComboBox::event(QEvent *event)
         key->accept();
         return true;
     }
-    const auto vk = QtVirtualKey::fromQtKey(key->key(), key->modifiers());
-    const auto code = vk ? KeyCapture::keyDown(*vk, QtVirtualKey::modifierFlags(key->modifiers()), m_mouse)
-                         : std::nullopt;
+    // The key's own symbol where the engine knows the keyboard (Ctrl+Alt+F12 is F12 with modifiers,
+    // whatever the keymap makes of it); the number pad by what Qt says, as Num Lock decides.
+    std::optional<std::uint8_t> vk;
+    if (!(key->modifiers() & Qt::KeypadModifier) && key->nativeScanCode() != 0)
+        vk = m_engine.virtualKeyOfScanCode(key->nativeScanCode());
+    if (!vk)
+        vk = QtVirtualKey::fromQtKey(key->key(), key->modifiers());
+    const auto code =
+        vk ? KeyCapture::keyDown(*vk, QtVirtualKey::modifierFlags(key->modifiers()), m_mouse) : std::nullopt;
     if (type == QEvent::ShortcutOverride) {
         // A key the chooser takes comes to it as a key press, before any shortcut of the window
         // (Alt+letter of a label, the dialog's own keys) can act on it.

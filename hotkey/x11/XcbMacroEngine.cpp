@@ -89,7 +89,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         c = connection;
         root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         const char name[] = "XKEYBOARD";
-        if (auto ext = reply(xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
+        if (auto ext =
+                reply(xcb_query_extension_reply(c, xcb_query_extension(c, sizeof name - 1, name), nullptr));
             ext && ext->present)
             xkbFirstEvent = ext->first_event;
         loadKeymap();
@@ -103,8 +104,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         const auto count = static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1);
         keysyms.clear();
         keysymsPerKeycode = 0;
-        if (auto map = reply(xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, minKeycode, count),
-                                                            nullptr))) {
+        if (auto map = reply(
+                xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, minKeycode, count), nullptr))) {
             keysymsPerKeycode = map->keysyms_per_keycode;
             const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map.get());
             keysyms.assign(syms, syms + xcb_get_keyboard_mapping_keysyms_length(map.get()));
@@ -209,8 +210,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
                 // Synchronous: the press waits until it is replayed to the window under the pointer,
                 // so the click still does what it does there.
                 cookies.push_back(xcb_grab_button_checked(
-                    c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE, XCB_GRAB_MODE_SYNC,
-                    XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, mask));
+                    c, 0, root, XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE,
+                    XCB_GRAB_MODE_SYNC, XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, button, mask));
                 continue;
             }
             for (const xcb_keycode_t code : keycodes)
@@ -276,7 +277,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         if (remapQueued)
             return;
         remapQueued = true;
-        QMetaObject::invokeMethod(&context, [this] { keymapChanged(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            &context, [this] { keymapChanged(); }, Qt::QueuedConnection);
     }
 
     void queueCallback(std::uint32_t id)
@@ -285,7 +287,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         QMetaObject::invokeMethod(
             &context,
             [this, id] {
-                const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.id == id; });
+                const auto it =
+                    std::find_if(entries.begin(), entries.end(), [&](const Entry &e) { return e.id == id; });
                 if (it != entries.end() && it->callback) {
                     const MacroCallback callback = it->callback; // the callback may remove its own macro
                     callback();
@@ -301,8 +304,9 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
             if (!e.grabbed || modifierMask(e.key) != mods)
                 continue;
             const std::uint8_t b = VirtualKeys::mouseButton(Key::virtualKey(e.key));
-            if (button != 0 ? b == button
-                            : b == 0 && std::find(e.keycodes.begin(), e.keycodes.end(), keycode) != e.keycodes.end())
+            if (button != 0
+                    ? b == button
+                    : b == 0 && std::find(e.keycodes.begin(), e.keycodes.end(), keycode) != e.keycodes.end())
                 return &e;
         }
         return nullptr;
@@ -446,6 +450,14 @@ std::uint8_t XcbMacroEngine::installMacro(HookHandle hook, KeyCode key, Macro *,
     return result;
 }
 
+std::optional<std::uint8_t> XcbMacroEngine::virtualKeyOfScanCode(std::uint32_t scanCode) const
+{
+    const std::size_t first = static_cast<std::size_t>(scanCode - d->minKeycode) * d->keysymsPerKeycode;
+    if (!d->c || scanCode < d->minKeycode || first >= d->keysyms.size())
+        return std::nullopt;
+    return VirtualKeys::fromKeysym(d->keysyms[first]);
+}
+
 bool XcbMacroEngine::hotKeysAvailable() const
 {
     return d->c != nullptr;
@@ -457,8 +469,8 @@ bool XcbMacroEngine::mousePresent() const
         return false;
     // Every X server has a core pointer; a real one is a pointing device other than the XTEST one.
     xcb_generic_error_t *error = nullptr;
-    auto devices = reply(xcb_input_xi_query_device_reply(d->c, xcb_input_xi_query_device(d->c, XCB_INPUT_DEVICE_ALL),
-                                                         &error));
+    auto devices = reply(
+        xcb_input_xi_query_device_reply(d->c, xcb_input_xi_query_device(d->c, XCB_INPUT_DEVICE_ALL), &error));
     std::free(error);
     if (!devices)
         return true;

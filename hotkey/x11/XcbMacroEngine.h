@@ -21,6 +21,8 @@ public:
     std::uint8_t installMacro(HookHandle hook, KeyCode key, Macro *macro, const std::string &name,
                               MacroCallback callback) override;
 
+    // The X key code's unshifted keysym.
+    std::optional<std::uint8_t> virtualKeyOfScanCode(std::uint32_t scanCode) const override;
     bool hotKeysAvailable() const override;
     bool mousePresent() const override;
     void liftGrabs() override;

@@ -122,11 +122,11 @@ TEST_F(Chooser, PressedKeysBecomeTheCode)
         {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 0x0531, "Ctrl+Shift+1"},
         {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier, 0x0365, "Ctrl+Alt+Num 5"},
         {Qt::Key_F11, Qt::AltModifier, 634, "Alt+F11"},
-        {Qt::Key_Escape, Qt::NoModifier, 0x1B, "Esc"},      // not accepted: shown, nothing selected
-        {Qt::Key_Return, Qt::NoModifier, 0x0D, "Enter"},    // with a mouse, not the default button
-        {Qt::Key_Down, Qt::AltModifier, 552, "Alt+Down"},   // nor the list
+        {Qt::Key_Escape, Qt::NoModifier, 0x1B, "Esc"},    // not accepted: shown, nothing selected
+        {Qt::Key_Return, Qt::NoModifier, 0x0D, "Enter"},  // with a mouse, not the default button
+        {Qt::Key_Down, Qt::AltModifier, 552, "Alt+Down"}, // nor the list
         {Qt::Key_Backtab, Qt::ShiftModifier, 1033, "Shift+Tab"},
-        {Qt::Key_Tab, Qt::NoModifier, 9, "Tab"},            // nor the next control
+        {Qt::Key_Tab, Qt::NoModifier, 9, "Tab"}, // nor the next control
     };
     make();
     for (const Case &c : cases) {

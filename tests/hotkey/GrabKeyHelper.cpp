@@ -24,8 +24,8 @@ int main()
             t = static_cast<xcb_keycode_t>(setup->min_keycode + k);
     }
     std::free(map);
-    auto *error = xcb_request_check(c, xcb_grab_key_checked(c, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1, t,
-                                                             XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    auto *error = xcb_request_check(c, xcb_grab_key_checked(c, 0, root, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1,
+                                                            t, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
     std::puts(error ? "refused" : "grabbed");
     std::fflush(stdout);
     std::free(error);

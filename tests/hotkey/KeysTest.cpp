@@ -73,6 +73,13 @@ TEST(PossibleKeys, TypingKeysNeedCtrlOrAltAndAPlainLeftClickIsNeverAHotKey)
         {Key::make(Key::VK_RBUTTON), true},
         {Key::make(Key::VK_MBUTTON, Key::kCtrl | Key::kAlt | Key::kShift), true},
         {Key::make(Key::VK_CONTROL, Key::kCtrl), false},
+        // The X server keeps these for itself.
+        {Key::make(0x70, Key::kCtrl | Key::kAlt), false},
+        {Key::make(0x7B, Key::kCtrl | Key::kAlt), false},
+        {Key::make(0x6B, Key::kCtrl | Key::kAlt), false},
+        {Key::make(0x7B, Key::kCtrl | Key::kAlt | Key::kShift), true},
+        {Key::make(0x7C, Key::kCtrl | Key::kAlt), true}, // F13
+        {Key::make(0x65, Key::kCtrl | Key::kAlt), true}, // Num 5
         {0, false},
     };
     for (const auto &[code, accepted] : cases)
@@ -180,8 +187,10 @@ TEST(KeyCapture, ClicksTakenSwallowedAndLeftAlone)
     for (const Case &c : cases) {
         for (const MousePresence mouse : {kPresent, kAbsent}) {
             const O got = KeyCapture::mouse(c.button, c.action, c.flags, mouse);
-            EXPECT_EQ(got.kind, c.outcome.kind) << int(c.button) << " " << int(c.action) << " " << int(c.flags);
-            EXPECT_EQ(got.code, c.outcome.code) << int(c.button) << " " << int(c.action) << " " << int(c.flags);
+            EXPECT_EQ(got.kind, c.outcome.kind)
+                << int(c.button) << " " << int(c.action) << " " << int(c.flags);
+            EXPECT_EQ(got.code, c.outcome.code)
+                << int(c.button) << " " << int(c.action) << " " << int(c.flags);
         }
     }
 }

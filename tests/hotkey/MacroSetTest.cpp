@@ -89,7 +89,8 @@ TEST(TMacroSet, AFailedInstallRaisesWithTheEngineReasonAndTheKeyName)
     };
     const Case cases[] = {
         {MacroInstall::kFailed, "The key Ctrl+Alt+T cannot be used as a hot key."},
-        {MacroInstall::kHeldByOtherProgram, "Another program holds the key Ctrl+Alt+T, so it cannot be the hot key."},
+        {MacroInstall::kHeldByOtherProgram,
+         "Another program holds the key Ctrl+Alt+T, so it cannot be the hot key."},
         {MacroInstall::kNotOnKeyboard, "The key Ctrl+Alt+T is not on the keyboard."},
         {200, "The key Ctrl+Alt+T cannot be used as a hot key."},
     };
@@ -157,8 +158,12 @@ TEST(TMacroSet, NotificationsFireTheirEventsAndOthersAreIgnored)
     set.OnPlayEnd = plain("PlayEnd");
     set.OnPaused = plain("Paused");
     set.OnResumed = plain("Resumed");
-    set.OnRecorded = [&](TMacroSet &, TUserMacroEngineState s) { fired.push_back("Recorded " + std::to_string(int(s))); };
-    set.OnPlayed = [&](TMacroSet &, TUserMacroEngineState s) { fired.push_back("Played " + std::to_string(int(s))); };
+    set.OnRecorded = [&](TMacroSet &, TUserMacroEngineState s) {
+        fired.push_back("Recorded " + std::to_string(int(s)));
+    };
+    set.OnPlayed = [&](TMacroSet &, TUserMacroEngineState s) {
+        fired.push_back("Played " + std::to_string(int(s)));
+    };
     Macro *assigned = nullptr;
     set.OnAssigned = [&](TMacroSet &sender, Macro *m) {
         EXPECT_EQ(&sender, &set);

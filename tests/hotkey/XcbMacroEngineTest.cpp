@@ -1,14 +1,17 @@
 // The X11 macro engine on a real X server (Xvfb), pressed through XTest with xdotool: the hot key in
 // every lock state, a held key, a key another program holds, an xterm that must not see the key, a
-// key that comes with a new keymap, and a click that speaks and still reaches its window.
+// key that comes with a new keymap, a click that speaks and still reaches its window, and the
+// chooser, which gets the hot key itself while it has the focus.
+#include "hotkey/x11/XcbMacroEngine.h"
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/TMacroSet.h"
-#include "hotkey/x11/XcbMacroEngine.h"
+#include "hotkey/WMacro.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServer.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -127,10 +130,12 @@ protected:
     // Sets Caps Lock and Num Lock to the given modifier bits.
     void locks(std::uint16_t wanted)
     {
-        for (const auto &[bit, key] : {std::pair{XCB_MOD_MASK_LOCK, "Caps_Lock"}, std::pair{XCB_MOD_MASK_2, "Num_Lock"}}) {
+        for (const auto &[bit, key] :
+             {std::pair{XCB_MOD_MASK_LOCK, "Caps_Lock"}, std::pair{XCB_MOD_MASK_2, "Num_Lock"}}) {
             if ((modifierState() & bit) != (wanted & bit))
                 xdotool({"key", key});
-            ASSERT_TRUE(QTest::qWaitFor([&] { return (modifierState() & bit) == (wanted & bit); }, 5000)) << key;
+            ASSERT_TRUE(QTest::qWaitFor([&] { return (modifierState() & bit) == (wanted & bit); }, 5000))
+                << key;
         }
     }
 
@@ -138,7 +143,9 @@ protected:
     {
         const xcb_setup_t *setup = xcb_get_setup(c);
         auto *r = xcb_get_keyboard_mapping_reply(
-            c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+            c,
+            xcb_get_keyboard_mapping(c, setup->min_keycode,
+                                     static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
             nullptr);
         perKeycode = r->keysyms_per_keycode;
         const auto *syms = xcb_get_keyboard_mapping_keysyms(r);
@@ -273,8 +280,8 @@ TEST_F(XcbEngine, TheFocusedXtermDoesNotGetTheHotKey)
     TempFolder folder;
     const std::string file = folder.file("typed");
     const Client xterm({"xterm", "-name", "hotkeyterm", "-e", "sh", "-c", "cat > '" + file + "'"});
-    const pid_t search = TestProcess::spawnWith({"xdotool", "search", "--sync", "--onlyvisible", "--classname",
-                                                 "hotkeyterm", "windowfocus", "--sync", "%1"},
+    const pid_t search = TestProcess::spawnWith({"xdotool", "search", "--sync", "--onlyvisible",
+                                                 "--classname", "hotkeyterm", "windowfocus", "--sync", "%1"},
                                                 display->server.display());
     int status = -1;
     ::waitpid(search, &status, 0);
@@ -327,10 +334,12 @@ TEST_F(XcbEngine, AKeyTheKeyboardLacksIsReportedAndGrabbedWhenTheKeymapBringsIt)
         install(key);
         ADD_FAILURE() << "no EInstallMacro";
     } catch (const EInstallMacro &e) {
-        EXPECT_EQ(std::string(e.what()).rfind("The key Ctrl+Alt+F24 is not on the keyboard", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind("The key Ctrl+Alt+F24 is not on the keyboard", 0), 0u)
+            << e.what();
     }
     setKeysyms(spare, kF24);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }, 10000))
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return heldElsewhere(spare, XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1); }, 10000))
         << "not grabbed after the keymap change";
     xdotool({"key", "ctrl+alt+F24"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return counts[key] == 1; }, 10000));
@@ -367,4 +376,36 @@ TEST_F(XcbEngine, AClickChosenAsTheHotKeySpeaksAndStillReachesTheWindowUnderTheP
     EXPECT_TRUE(QTest::qWaitFor([&] { return target.presses[Qt::RightButton] == 2; }, 10000));
     settle();
     EXPECT_EQ(spoken, 1);
+}
+
+TEST_F(XcbEngine, PressingTheHotKeyInTheChooserChoosesItInsteadOfSpeaking)
+{
+    int &spoken = install(852);
+    QWidget window;
+    window.setGeometry(0, 0, 300, 100);
+    auto *chooser = new TMacroKeyComboBox(*engine, &window);
+    auto *other = new QLineEdit(&window);
+    chooser->setGeometry(10, 10, 280, 30);
+    other->setGeometry(10, 50, 280, 30);
+    EXPECT_EQ(chooser->mousePresence(), MousePresence::Present);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    chooser->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->hasFocus(); }));
+    xdotool({"key", "ctrl+alt+t"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return chooser->keyCode() == 852; }, 10000));
+    EXPECT_EQ(chooser->keyText(), "Ctrl+Alt+T");
+    // A key is the key, whatever symbol the modifiers make of it.
+    xdotool({"key", "ctrl+shift+1"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return chooser->keyCode() == Key::make('1', Key::kCtrl | Key::kShift); }, 10000));
+    EXPECT_EQ(chooser->keyText(), "Ctrl+Shift+1");
+    EXPECT_EQ(spoken, 0);
+    // Back in another control the key speaks again.
+    other->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other->hasFocus(); }));
+    xdotool({"key", "ctrl+alt+t"});
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spoken == 1; }, 10000));
+    EXPECT_TRUE(other->text().isEmpty());
 }

@@ -112,7 +112,8 @@ public:
             if (taken)
                 continue;
             m_display = name;
-            m_xvfb = TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
+            m_xvfb =
+                TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
         }
         if (m_xvfb < 0)
             return "no X server could be started";

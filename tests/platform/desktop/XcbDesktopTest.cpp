@@ -23,7 +23,8 @@ protected:
     {
         if (!TestProcess::onPath("xmessage"))
             GTEST_SKIP() << "xmessage is not installed";
-        const std::string failure = m_server.start(withWindowManager ? WindowManager::Openbox : WindowManager::None);
+        const std::string failure =
+            m_server.start(withWindowManager ? WindowManager::Openbox : WindowManager::None);
         if (!failure.empty())
             GTEST_SKIP() << failure;
         m_display = m_server.display();
