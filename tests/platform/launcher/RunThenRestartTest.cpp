@@ -1,7 +1,7 @@
 // The waiter: runs the program with its parameters as separate words, waits, then starts the clock.
 #include "platform/launcher/RunThenRestart.h"
-#include "tests/support/TempFolder.h"
 #include "platform/launcher/PosixLauncher.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -54,8 +54,12 @@ TEST(RunThenRestart, RunsTheProgramThenStartsTheClockAgain)
                                            "#!/bin/sh\nsleep 0.2\nfor a in \"$@\"; do printf '[%s]' \"$a\"; "
                                            "done > \"$0.out\"\ntouch \"$(dirname \"$0\")/clock.dir/ran\"\n",
                                            0755);
-    // No terminal on PATH: the program runs directly.
-    setenv("PATH", "/usr/bin:/bin", 1);
+    // No terminal on PATH (the system's own, an xterm, is left out): the program runs directly.
+    std::filesystem::create_directory(home.file("bin"));
+    for (const char *tool : {"sleep", "touch", "dirname"})
+        std::filesystem::create_symlink(std::string("/usr/bin/") + tool,
+                                        home.file(std::string("bin/") + tool));
+    setenv("PATH", home.file("bin").c_str(), 1);
     const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), program, "FULL \"x; touch pwned\"",
                            home.path()};
     ASSERT_TRUE(r.start());
