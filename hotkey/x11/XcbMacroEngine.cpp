@@ -389,7 +389,8 @@ XcbMacroEngine::XcbMacroEngine() : d(std::make_unique<Private>())
 
 XcbMacroEngine::~XcbMacroEngine()
 {
-    if (d->c)
+    // Qt's connection goes with the application object; an engine outliving it has nothing to let go.
+    if (d->c && QCoreApplication::instance())
         d->ungrabAll();
 }
 
@@ -441,6 +442,7 @@ std::uint8_t XcbMacroEngine::installMacro(HookHandle hook, KeyCode key, Macro *,
     e.key = key;
     e.name = name.substr(0, kMaxMacroName);
     e.callback = std::move(callback);
+    // While the chooser has the focus the key is only noted; it is grabbed when the focus leaves.
     std::uint8_t result = MacroInstall::kInstalled;
     if (d->lifted == 0)
         result = d->grab(e);
