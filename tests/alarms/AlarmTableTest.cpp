@@ -188,8 +188,12 @@ TEST_F(AlarmTableTest, FileThatCannotBeOpenedIsReportedAndNeverOverwritten)
     } catch (const EInOutError &e) {
         message = e.what();
     }
-    EXPECT_EQ(message, "I/O error 40");
+    // The message names the file and the cause, and keeps the error number.
+    EXPECT_EQ(message, "The alarm file " + m_path +
+                           " could not be read: Too many levels of symbolic links "
+                           "(I/O error 40)");
     EXPECT_EQ(table.loadState(), AlarmTable::LoadState::Failed);
+    EXPECT_EQ(table.loadError(), message);
 
     // The user adds an alarm; the save point leaves what it could not load alone.
     EXPECT_EQ(table.InsertInOrder(daily(at(6, 0))), 1);
@@ -278,7 +282,7 @@ TEST_F(AlarmTableTest, FailedSaveKeepsTheOldFileAndTheTable)
         message = e.what();
     }
     setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(message, "I/O error 27");
+    EXPECT_EQ(message, "The alarm file " + m_path + " could not be written: File too large (I/O error 27)");
     EXPECT_EQ(read(), records(3));
     EXPECT_EQ(filesInDir(), 1);
     EXPECT_EQ(table.usedCount(), 2);

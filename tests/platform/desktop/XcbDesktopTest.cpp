@@ -115,7 +115,7 @@ TEST_F(XcbDesktopTest, StartedMinimizedProgramIsIconified)
     startServer(true);
     // As the alarm does it: the launcher starts the program, the desktop then watches for its windows.
     setenv("DISPLAY", m_display.c_str(), 1);
-    PosixLauncher launcher;
+    PosixLauncher launcher("/tmp");
     XcbDesktop desktop(m_connection);
     const auto instance = launcher.WinExec("/usr/bin/xmessage minimized", Launcher::SW_SHOWMINNOACTIVE);
     ASSERT_GE(instance, 32);
