@@ -5,6 +5,7 @@
 #include "app/mainwindow/AppIcon.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "hotkey/x11/XcbMacroEngine.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
 #include "platform/ShutdownWatch.h"
@@ -101,7 +102,8 @@ int main(int argc, char *argv[])
     SdlSound sound;
     QtClipSource clips;
     XcbDesktop desktop;
-    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
+    XcbMacroEngine macroEngine;
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);

@@ -14,6 +14,14 @@ constexpr KeyCode kNavigation[] = {
     Key::make(Key::VK_DOWN, Key::kAlt),
 };
 
+// These keep their meaning with a mouse too, so that the keyboard alone can always move on from the
+// chooser, cancel the dialog and press its default button. None of them can be a hot key (the
+// engine accepts typing keys only with Ctrl or Alt), so nothing that could be chosen is lost.
+constexpr KeyCode kAlwaysNavigation[] = {
+    Key::VK_TAB, Key::make(Key::VK_TAB, Key::kShift), Key::VK_RETURN,
+    0x1B, // Esc
+};
+
 } // namespace
 
 namespace KeyCapture {
@@ -21,6 +29,10 @@ namespace KeyCapture {
 std::optional<KeyCode> keyDown(std::uint8_t virtualKey, std::uint8_t modifierFlags, MousePresence mouse)
 {
     const KeyCode code = Key::make(virtualKey, modifierFlags & Key::kModifierFlags);
+    for (const KeyCode k : kAlwaysNavigation) {
+        if (code == k)
+            return std::nullopt;
+    }
     if (mouse == MousePresence::Absent) {
         for (const KeyCode k : kNavigation) {
             if (code == k)

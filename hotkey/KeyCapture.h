@@ -10,7 +10,8 @@ enum class MousePresence { Absent, Present };
 namespace KeyCapture {
 
 // A key pressed with the modifier flags held: the code it makes, or none when the key keeps its
-// usual meaning (a modifier alone; without a mouse, the keys that move between and within controls).
+// usual meaning (a modifier alone; Tab, Shift+Tab, Enter and Esc; without a mouse also the keys that
+// move within the list).
 std::optional<KeyCode> keyDown(std::uint8_t virtualKey, std::uint8_t modifierFlags, MousePresence mouse);
 
 enum class MouseButton { Left, Right, Middle, Other };

@@ -4,6 +4,10 @@
 
 #include "app/application/ClockView.h"
 #include "app/application/WindowRegister.h"
+#include "hotkey/AnnounceTimeHotKey.h"
+#include "hotkey/EHookError.h"
+#include "hotkey/EInstallMacro.h"
+#include "hotkey/KeyCode.h"
 #include "platform/Clock.h"
 #include "platform/ProgramRestart.h"
 
@@ -17,19 +21,30 @@ Application::Application(std::string dataFolder, const ClockServices &services)
       m_tick(services.clock, m_state.settings, *this),
       m_alarmActions(m_state.settings, m_state.cdPlayer, services.sound, services.launcher, services.desktop,
                      *this, [this](SettingsKey key) { settingChanged(key); }),
-      m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions)
+      m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions),
+      MacroSet1(services.macros)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    MacroSet1.UninstallHook();
+}
 
 void Application::FormCreate(ClockView &view)
 {
     m_view = &view;
+    // A hook that cannot be installed is said once the window is up, and the creation goes on: the
+    // settings and alarms are loaded and the alarms fire, only the hot key is missing.
     try {
-        // The hot-key hook is installed here once the hot-key service exists.
+        MacroSet1.InstallHook();
+    } catch (const EHookError &e) {
+        startupNotice(e.what());
+    }
+    try {
         m_tick.LastMinute = 100;
         // The time texts are fixed (":" and "AM"/"PM", "mm/dd/yy") by the formats the program uses.
         // A settings file that cannot be read is said once, here; the clock goes on with the defaults
@@ -72,7 +87,11 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     m_state.settings = settings;
     m_state.hotKey = hotKey;
     m_state.settingsFile.markAllChanged();
-    // The hot key is re-armed here once the hot-key service exists.
+    try {
+        AnnounceTimeHotKey::rearm(MacroSet1, m_state.hotKey, [this] { AnnounceTimeCallback(); });
+    } catch (const std::runtime_error &e) {
+        reportError(e.what());
+    }
     if (m_view) {
         m_view->ApplyDisplaySettings(DisplayForm::Options);
         m_view->wakeNeedsChanged();
@@ -208,7 +227,16 @@ void Application::showAnalogClock()
 
 void Application::registerHotKey()
 {
-    // "Announce Time" is registered here once the hot-key service exists.
+    // Without a hook (already said) there is nothing to register on.
+    if (MacroSet1.hookHandle() == 0)
+        return;
+    try {
+        AnnounceTimeHotKey::registerKey(MacroSet1, m_state.hotKey, [this] { AnnounceTimeCallback(); });
+    } catch (const EInstallMacro &e) {
+        // Another program holds the key, or it is not on the keyboard: said once the window is up,
+        // and the settings and alarms go on loading.
+        startupNotice(e.what());
+    }
 }
 
 void Application::switchBalloonHintsOn()

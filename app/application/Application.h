@@ -11,6 +11,7 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
+#include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
 #include <optional>
@@ -50,6 +51,8 @@ public:
     Desktop &desktop() { return m_services.desktop; }
 
     ClockTick &tick() { return m_tick; }
+    // The hot-key service's component; the options dialog's key chooser works on its engine.
+    TMacroSet &macroSet() { return MacroSet1; }
     AlarmActions &alarmActions() { return m_alarmActions; }
     AlarmPasses &alarmPasses() { return m_alarmPasses; }
 
@@ -125,6 +128,8 @@ private:
     void setAnalogBackColor(TColor color) override;
     void setAnalogFaceColor(TColor color) override;
     void hideSpeedBar() override;
+    // The hot key's errors at start-up are said once the window is up; loading goes on.
+    void startupNotice(const std::string &text) { m_startupNotices.push_back(text); }
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
@@ -135,6 +140,7 @@ private:
     ClockTick m_tick;
     AlarmActions m_alarmActions;
     AlarmPasses m_alarmPasses;
+    TMacroSet MacroSet1;
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;

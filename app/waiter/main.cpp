@@ -128,18 +128,21 @@ int main(int argc, char **argv)
     waitForExit(clockPid);
 
     // In a terminal window when there is one, so the program can be seen and answered; else directly.
-    bool ran = false;
+    // The program inside the terminal takes the job file away when it starts: a terminal that could
+    // not open its window (no display, a broken emulator) leaves it, and the program runs directly.
+    bool taken = false;
     const std::string self = ownExecutable();
     if (const std::string terminal = terminalOnPath(); !terminal.empty() && !self.empty()) {
-        ran = run({terminal, "-e", self, jobFile}) >= 0;
+        const int code = run({terminal, "-e", self, jobFile});
         // Some terminals hand the window to a server and return at once: give the program inside a
-        // moment to take its job before the file is cleared away.
+        // moment to take its job.
         using namespace std::chrono;
-        const auto deadline = steady_clock::now() + seconds(10);
-        while (ran && ::access(jobFile.c_str(), F_OK) == 0 && steady_clock::now() < deadline)
+        const auto deadline = steady_clock::now() + seconds(code == 0 ? 10 : 0);
+        while (::access(jobFile.c_str(), F_OK) == 0 && steady_clock::now() < deadline)
             std::this_thread::sleep_for(milliseconds(100));
+        taken = ::access(jobFile.c_str(), F_OK) != 0;
     }
-    if (!ran && run(job->program) < 0)
+    if (!taken && run(job->program) < 0)
         std::fprintf(stderr, "%s: cannot start %s\n", argv[0], job->program.front().c_str());
     ::unlink(jobFile.c_str());
 

@@ -244,3 +244,37 @@ TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
     EXPECT_EQ(fakes.restart.runs[0].first, folder.file("run.sh"));
     EXPECT_EQ(fakes.restart.runs[0].second, "FULL");
 }
+
+TEST_F(ApplicationTest, TheHotKeySpeaksTheTimeAtOnce)
+{
+    start(on(6, 7, 5, 20));
+    tickAt(on(6, 7, 5, 20));
+    ASSERT_EQ(fakes.macros.macros.size(), 1u);
+    EXPECT_EQ(fakes.macros.macros[0].key, 852);
+    EXPECT_EQ(fakes.macros.macros[0].name, "Announce Time");
+    const std::size_t before = fakes.sound.sequences.size();
+    EXPECT_EQ(fakes.macros.press(852), 1);
+    EXPECT_EQ(fakes.sound.sequences.size(), before + 1); // seven, oh, five
+    EXPECT_EQ(fakes.sound.sequences.back().size(), 3u);
+}
+
+TEST_F(ApplicationTest, AHotKeyAnotherProgramHoldsIsSaidAndTheAlarmsStillLoad)
+{
+    fakes.macros.installResult[852] = MacroInstall::kHeldByOtherProgram;
+    start(on(6, 6, 59, 30), {dailyAlarm("Wake up", 7, 0)});
+    ASSERT_EQ(app->startupNotices().size(), 1u);
+    EXPECT_NE(app->startupNotices()[0].find("Another program holds"), std::string::npos);
+    EXPECT_TRUE(app->creationError().empty());
+    tickAt(on(6, 6, 59, 30));
+    tickAt(on(6, 7, 0, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Wake up"});
+}
+
+TEST_F(ApplicationTest, AHookThatCannotBeInstalledIsSaidAndCreationGoesOn)
+{
+    fakes.macros.refuseHook = true;
+    start(on(6, 6, 59, 30), {dailyAlarm("Wake up", 7, 0)});
+    ASSERT_EQ(app->startupNotices().size(), 1u);
+    EXPECT_TRUE(app->tick().AlarmInitPending);
+    EXPECT_EQ(app->alarmTable().usedCount(), 1);
+}

@@ -122,11 +122,8 @@ TEST_F(Chooser, PressedKeysBecomeTheCode)
         {Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, 0x0531, "Ctrl+Shift+1"},
         {Qt::Key_5, Qt::ControlModifier | Qt::AltModifier | Qt::KeypadModifier, 0x0365, "Ctrl+Alt+Num 5"},
         {Qt::Key_F11, Qt::AltModifier, 634, "Alt+F11"},
-        {Qt::Key_Escape, Qt::NoModifier, 0x1B, "Esc"},    // not accepted: shown, nothing selected
-        {Qt::Key_Return, Qt::NoModifier, 0x0D, "Enter"},  // with a mouse, not the default button
-        {Qt::Key_Down, Qt::AltModifier, 552, "Alt+Down"}, // nor the list
-        {Qt::Key_Backtab, Qt::ShiftModifier, 1033, "Shift+Tab"},
-        {Qt::Key_Tab, Qt::NoModifier, 9, "Tab"}, // nor the next control
+        {Qt::Key_Insert, Qt::NoModifier, 0x2D, "Insert"}, // not accepted: shown, nothing selected
+        {Qt::Key_Down, Qt::AltModifier, 552, "Alt+Down"}, // with a mouse, not the list
     };
     make();
     for (const Case &c : cases) {
@@ -267,4 +264,18 @@ TEST(XcbMacroEngineWithoutX, InstallingAndRegisteringDoNothingAndRaiseNothing)
     // A key no engine accepts is still refused.
     set.InstallHook();
     EXPECT_THROW(set.InstallMacro('T', set.ScrapMacro(), "Announce Time", [] {}), EInstallMacro);
+}
+
+TEST_F(Chooser, WithAMouseTabAndShiftTabStillLeaveIt)
+{
+    make(MousePresence::Present);
+    chooser->setKeyCode(852);
+    QTest::keyClick(chooser, Qt::Key_Tab);
+    EXPECT_EQ(chooser->keyCode(), 852);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return after->hasFocus(); }));
+    chooser->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return chooser->hasFocus(); }));
+    QTest::keyClick(chooser, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return before->hasFocus(); }));
+    EXPECT_EQ(chooser->keyCode(), 852);
 }

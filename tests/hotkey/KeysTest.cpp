@@ -132,7 +132,9 @@ TEST(KeyCapture, KeysTakenAndLeftAlone)
         {'T', Key::kCtrl | Key::kAlt, kPresent, 852},
         {'T', Key::kCtrl | Key::kAlt, kAbsent, 852},
         {'T', 0, kPresent, 'T'}, // taken, though the engine does not accept it
-        {0x1B, 0, kAbsent, 0x1B},
+        // Tab, Shift+Tab, Enter and Esc always keep their meaning, so the keyboard can leave the chooser.
+        {0x1B, 0, kAbsent, std::nullopt},
+        {0x1B, 0, kPresent, std::nullopt},
         // Without a mouse, the keys that move the focus and the selection keep their meaning.
         {Key::VK_TAB, 0, kAbsent, std::nullopt},
         {Key::VK_TAB, Key::kShift, kAbsent, std::nullopt},
@@ -144,10 +146,12 @@ TEST(KeyCapture, KeysTakenAndLeftAlone)
         {Key::VK_TAB, Key::kCtrl, kAbsent, 0x0109},
         {Key::VK_DOWN, Key::kCtrl, kAbsent, 0x0128},
         {0x25, 0, kAbsent, 0x25}, // Left
-        // With a mouse they are keys like any other.
-        {Key::VK_TAB, 0, kPresent, 9},
-        {Key::VK_TAB, Key::kShift, kPresent, 1033},
-        {Key::VK_RETURN, 0, kPresent, 13},
+        {Key::VK_TAB, 0, kPresent, std::nullopt},
+        {Key::VK_TAB, Key::kShift, kPresent, std::nullopt},
+        {Key::VK_RETURN, 0, kPresent, std::nullopt},
+        {Key::VK_TAB, Key::kAlt | Key::kCtrl, kPresent, 0x0309},
+        // With a mouse the others are keys like any other.
+        {Key::VK_UP, 0, kPresent, Key::VK_UP},
         {Key::VK_UP, Key::kAlt, kPresent, 550},
         {Key::VK_DOWN, Key::kAlt, kPresent, 552},
     };

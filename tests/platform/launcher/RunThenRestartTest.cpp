@@ -129,3 +129,17 @@ TEST(RunThenRestart, TheTerminalGetsOnlyTheWaiterAndTheJobFile)
         << words;
     EXPECT_EQ(words.find("program"), std::string::npos);
 }
+
+TEST(RunThenRestart, ATerminalThatCannotOpenItsWindowStillLetsTheProgramRun)
+{
+    TempFolder home;
+    std::filesystem::create_directory(home.file("bin"));
+    home.write("bin/x-terminal-emulator", "#!/bin/sh\necho 'cannot open display' >&2\nexit 1\n", 0755);
+    setenv("PATH", (home.file("bin") + ":/usr/bin:/bin").c_str(), 1);
+    const std::string clock = home.write("clock", "#!/bin/sh\ntouch \"$0.started\"\n", 0755);
+    const std::string program = home.write("program", "#!/bin/sh\ntouch \"$0.ran\"\n", 0755);
+    const RunThenRestart r{HORAVOX_WAITER, clock, endedPid(), program, "", home.path(), home.path(), {}};
+    ASSERT_TRUE(r.start());
+    ASSERT_TRUE(waitForFile(home, "clock.started"));
+    EXPECT_TRUE(home.exists("program.ran"));
+}
