@@ -127,10 +127,10 @@ void Application::AnnounceTimeCallback()
 
 void Application::reportError(const std::string &text)
 {
+    // Also on standard error, for whoever started the clock from a terminal or reads its log.
+    std::fprintf(stderr, "horavox: %s\n", text.c_str());
     if (m_windows)
         m_windows->showError(text);
-    else
-        std::fprintf(stderr, "horavox: %s\n", text.c_str());
 }
 
 void Application::openOptions()

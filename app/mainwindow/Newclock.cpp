@@ -275,11 +275,10 @@ void TMain::layoutPanels()
     AnalogClock1->setGeometry(Panel2->rect());
 }
 
-bool TMain::isAnswerToTheToggle() const
+bool TMain::isAnswerToTheToggle(const QRect &now) const
 {
     if (!m_holdClock.isValid() || m_holdClock.elapsed() >= kHoldAfterToggleMs || isMaximized())
         return false;
-    const QRect now = geometry();
     const QRect held = m_heldClientGeometry;
     return now != held && now.left() == held.left() && now.width() == held.width() &&
            std::abs(now.top() - held.top()) <= kMaxTitleBarHeight &&
@@ -289,15 +288,18 @@ bool TMain::isAnswerToTheToggle() const
 void TMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isAnswerToTheToggle()) {
-        // The window manager's answer to the toggle: put the client area back, fit nothing.
-        setGeometry(m_heldClientGeometry);
-        layoutPanels();
-        return;
+    if (m_holdClock.isValid()) {
+        const QRect now = clientGeometryOnScreen(this);
+        if (isAnswerToTheToggle(now)) {
+            // The window manager's answer to the toggle: put the client area back, fit nothing.
+            setGeometry(m_heldClientGeometry);
+            layoutPanels();
+            return;
+        }
+        // Anything else (the user resizing) ends the hold.
+        if (now != m_heldClientGeometry)
+            m_holdClock.invalidate();
     }
-    // Anything else (the user resizing) ends the hold.
-    if (geometry() != m_heldClientGeometry)
-        m_holdClock.invalidate();
     layoutPanels();
     if (Rearranging || Panel2->size() == m_fittedPanelSize)
         return;
@@ -307,15 +309,24 @@ void TMain::resizeEvent(QResizeEvent *event)
 void TMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (isAnswerToTheToggle())
+    if (!m_holdClock.isValid())
+        return;
+    const QRect now = clientGeometryOnScreen(this);
+    if (isAnswerToTheToggle(now))
         setGeometry(m_heldClientGeometry);
-    else if (geometry().topLeft() != m_heldClientGeometry.topLeft())
+    else if (now.topLeft() != m_heldClientGeometry.topLeft())
         m_holdClock.invalidate(); // a move of the user's is kept
 }
 
 void TMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The toolkit writes its own decoration hints when it maps the window, after this event (and at
+    // every flag change): a hidden title bar is asked for again once it has.
+    QTimer::singleShot(0, this, [this] {
+        if (!SpeedBarShown)
+            setTitleBarShown(this, false);
+    });
     // Where the window settles once the window manager has placed and framed it; a change after that
     // is the user's.
     if (!m_settleStarted) {
@@ -340,7 +351,8 @@ bool TMain::placementToWrite() const
 void TMain::toggleSpeedBar()
 {
     Rearranging = true;
-    const QRect client = geometry();
+    // Where the clock really is: what the X server says, not what the window manager last told us.
+    const QRect client = clientGeometryOnScreen(this);
     if (SpeedBarShown) {
         setTitleBarShown(this, false);
         SpeedBarShown = false;

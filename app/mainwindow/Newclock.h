@@ -83,7 +83,7 @@ private:
     void armTimer();
     void buildSpeedBar();
     void buildMenus();
-    bool isAnswerToTheToggle() const;
+    bool isAnswerToTheToggle(const QRect &now) const;
     void updateMinimumSize();
     bool placementToWrite() const;
     void saveWithoutAsking();
