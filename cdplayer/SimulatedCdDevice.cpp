@@ -48,8 +48,9 @@ void SimulatedCdDevice::advance(std::chrono::milliseconds by)
     deliverNotices();
 }
 
-void SimulatedCdDevice::startOutput(std::int64_t, std::int64_t)
+void SimulatedCdDevice::startOutput(std::int64_t from, std::int64_t to)
 {
+    m_plays.push_back({toc().tmsfAt(from), toc().tmsfAt(to)});
     m_outputStartMs = m_nowMs;
     m_sending = true;
 }

@@ -34,6 +34,14 @@ public:
     const std::vector<std::string> &openedNames() const { return m_openedNames; }
     // Whether sound is being sent out now.
     bool sending() const { return m_sending; }
+    // Every stretch the disc was started on (by play, resume, or Next and Prev while playing), in order.
+    struct Play
+    {
+        CdTime::Tmsf from = 0;
+        CdTime::Tmsf to = 0;
+        bool operator==(const Play &) const = default;
+    };
+    const std::vector<Play> &plays() const { return m_plays; }
 
 protected:
     void startOutput(std::int64_t from, std::int64_t to) override;
@@ -49,6 +57,7 @@ private:
     std::optional<CdToc> m_disc;
     std::optional<std::string> m_failure;
     std::vector<std::string> m_openedNames;
+    std::vector<Play> m_plays;
     std::string m_name;
     std::int64_t m_nowMs = 0;
     std::int64_t m_outputStartMs = 0;

@@ -75,6 +75,9 @@ TEST_F(SimulatedCdDeviceTest, StartAndEndHoldForTheNextPlayOnly)
     // The disc stops where the end was: the start of the next track.
     EXPECT_EQ(m_cd.position(), tmsf(3, 0, 0, 0));
     ASSERT_TRUE(m_cd.play()); // from here to the end of the disc
+    using Play = SimulatedCdDevice::Play;
+    EXPECT_EQ(m_cd.plays(), (std::vector{Play{tmsf(2, 0, 0, 0), tmsf(3, 0, 0, 0)},
+                                         Play{tmsf(3, 0, 0, 0), tmsf(3, 0, 4, 0)}}));
     m_cd.advance(4s);
     EXPECT_EQ(m_cd.mode(), Mode::Stopped);
     EXPECT_EQ(m_cd.position(), tmsf(3, 0, 4, 0));
