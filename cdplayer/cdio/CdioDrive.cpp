@@ -14,6 +14,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 
 namespace {
@@ -54,7 +55,7 @@ struct LogCapture
     std::string message;
 };
 
-std::string quoted(const std::string &s)
+std::string inQuotes(const std::string &s)
 {
     return "\"" + s + "\"";
 }
@@ -66,6 +67,19 @@ bool endsWith(const std::string &s, const char *tail)
         return false;
     return std::equal(s.end() - static_cast<std::ptrdiff_t>(n), s.end(), tail,
                       [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
+// Whether libcdio knows path as one of the system's CD drives (or a link to one).
+bool isKnownDrive(const std::string &path)
+{
+    std::error_code error;
+    const auto target = std::filesystem::canonical(path, error);
+    char **drives = cdio_get_devices(DRIVER_DEVICE);
+    bool known = false;
+    for (char **d = drives; d && *d && !known; ++d)
+        known = std::filesystem::canonical(*d, error) == target;
+    cdio_free_device_list(drives);
+    return known;
 }
 
 std::string text(const cdtext_t *cdtext, cdtext_field_t field, track_t track)
@@ -136,13 +150,13 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
     {
     };
     if (::stat(path.c_str(), &st) != 0)
-        return fail("The CD device " + quoted(path) + " does not exist.");
+        return fail("The CD device " + inQuotes(path) + " does not exist.");
 
     m_image = S_ISREG(st.st_mode);
     if (S_ISBLK(st.st_mode) || S_ISCHR(st.st_mode)) {
         m->cdio = cdio_open(path.c_str(), DRIVER_DEVICE);
         if (!m->cdio)
-            return fail(withDetail("The CD drive " + quoted(path) + " cannot be opened"));
+            return fail(withDetail("The CD drive " + inQuotes(path) + " cannot be opened"));
         const int tray = mmc_get_tray_status(m->cdio);
         if (tray == 1) {
             m->release();
@@ -164,11 +178,11 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
             cdio_free(bin);
             m->cdio = cdio_open_cue(p);
         } else
-            return fail(quoted(path) + " is neither a CD drive nor a disc image.");
+            return fail(inQuotes(path) + " is neither a CD drive nor a disc image.");
         if (!m->cdio)
-            return fail(withDetail("The disc image " + quoted(path) + " cannot be opened"));
+            return fail(withDetail("The disc image " + inQuotes(path) + " cannot be opened"));
     } else {
-        return fail(quoted(path) + " is neither a CD drive nor a disc image.");
+        return fail(inQuotes(path) + " is neither a CD drive nor a disc image.");
     }
 
     const track_t first = cdio_get_first_track_num(m->cdio);
@@ -176,10 +190,13 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
     if (first == CDIO_INVALID_TRACK || count == CDIO_INVALID_TRACK || count == 0) {
         if (!m_image) {
             m->release();
+            // A drive without a disc waits quietly; a device that is no CD drive (/dev/null) says so.
+            if (!isKnownDrive(path))
+                return fail(inQuotes(path) + " is neither a CD drive nor a disc image.");
             result.status = Status::NoDisc;
             return result;
         }
-        return fail(withDetail("The disc image " + quoted(path) + " holds no tracks"));
+        return fail(withDetail("The disc image " + inQuotes(path) + " holds no tracks"));
     }
 
     lsn_t lastSession = CDIO_INVALID_LSN;
@@ -213,16 +230,18 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
         result.toc.text.trackPerformers.push_back(text(cdtext, CDTEXT_FIELD_PERFORMER, t));
     }
     if (result.toc.tracks.empty())
-        return fail("The disc in " + quoted(path) + " has no audio track.");
+        return fail("The disc in " + inQuotes(path) + " has no audio track.");
 
     m->cdda = cdio_cddap_identify_cdio(m->cdio, CDDA_MESSAGE_FORGETIT, nullptr);
     if (!m->cdda || cdio_cddap_open(m->cdda) != 0)
-        return fail(withDetail("The disc in " + quoted(path) + " cannot be read"));
+        return fail(withDetail("The disc in " + inQuotes(path) + " cannot be read"));
     m->paranoia = cdio_paranoia_init(m->cdda);
     if (!m->paranoia)
-        return fail(withDetail("The disc in " + quoted(path) + " cannot be read"));
+        return fail(withDetail("The disc in " + inQuotes(path) + " cannot be read"));
     // Every check paranoia has, but a sector it cannot read after a few tries is skipped, not waited for.
     cdio_paranoia_modeset(m->paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
+    if (!m_image)
+        cdio_get_media_changed(m->cdio); // from here on a change means this disc went
     result.status = Status::Ready;
     return result;
 }
@@ -264,7 +283,8 @@ bool CdioDrive::discStillThere()
     if (m_image)
         return true;
     LogCapture quiet;
-    return cdio_get_media_changed(m->cdio) == 0;
+    // A drive that cannot tell whether its disc changed is taken at its word that the tray is shut.
+    return cdio_get_media_changed(m->cdio) != 1 && mmc_get_tray_status(m->cdio) != 1;
 }
 
 bool CdioDrive::read(std::int64_t sector, int count, std::int16_t *out)

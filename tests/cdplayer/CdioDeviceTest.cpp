@@ -204,6 +204,8 @@ TEST_P(CdioDeviceFailureTest, IsNotReadyWithOneMessageAndAValidImagePlaysAfterwa
         device = image("data.cue", {"--data", "first"});
     } else if (kind == "nothing") {
         device = m_dir.file("no/such/disc.cue");
+    } else if (kind == "device that is no drive") {
+        device = "/dev/null";
     } else if (kind == "not an image") {
         device = m_dir.write("notes.txt", "a shopping list\n");
     }
@@ -243,6 +245,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Failure{"damaged cue", "cannot be opened: source name"},
                       Failure{"folder", "is neither a CD drive nor a disc image"},
                       Failure{"data only", "has no audio track"}, Failure{"nothing", "does not exist"},
+                      Failure{"device that is no drive", "is neither a CD drive nor a disc image"},
                       Failure{"not an image", "is neither a CD drive nor a disc image"}),
     [](const auto &param) {
         std::string name = param.param.name;
