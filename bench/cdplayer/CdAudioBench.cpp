@@ -3,6 +3,7 @@
 //
 // The sound goes to SDL's disk driver (into /dev/null unless --capture names a file), which paces
 // itself like a device; --driver picks another SDL driver (pulseaudio, alsa) to measure a real one.
+#include "bench/support/LoadFigure.h"
 #include "cdplayer/cdio/CdioDevice.h"
 #include "platform/sound/SdlSound.h"
 
@@ -12,29 +13,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 namespace {
-
-struct Usage
-{
-    double cpuSeconds;
-    long wakeups; // voluntary context switches: each one a sleep that ended
-};
-
-Usage usage()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return {double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6,
-            ru.ru_nvcsw};
-}
 
 void runFor(int ms)
 {
@@ -45,12 +29,9 @@ void runFor(int ms)
 
 void figure(const char *what, int seconds)
 {
-    const Usage before = usage();
-    runFor(seconds * 1000);
-    const Usage after = usage();
-    std::printf("  %-46s %7.3f%% of one core  %6.1f wakeups/s\n", what,
-                100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
-                double(after.wakeups - before.wakeups) / seconds);
+    const LoadFigure load = LoadFigure::over(seconds);
+    std::printf("  %-46s %7.3f%% of one core  %6.1f wakeups/s\n", what, load.cpuPercent,
+                load.wakeupsPerSecond);
 }
 
 } // namespace
