@@ -36,8 +36,9 @@ public:
 
     // Opens the drive the "Device" setting names: empty for the system's default drive, a device
     // path, or the path of a disc image (.cue with its .bin, .toc, .nrg). Opening the name that is
-    // open already keeps what plays; another name closes the first. While no disc can be read the
-    // device is not ready and tries again, at most once a second, whenever mode() is asked.
+    // open already keeps what plays (or, without a disc, tries again at once and reports its reason
+    // anew); another name closes the first. While no disc can be read the device is not ready and
+    // tries again, at most once a second, whenever mode() is asked.
     virtual void open(const std::string &device) = 0;
     // Stops and closes the device: not ready until the next open().
     virtual void close() = 0;

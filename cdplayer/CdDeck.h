@@ -65,6 +65,8 @@ protected:
     void discGone(Mode why);
     // The reason the device is not ready; kept for takeError() when it is new.
     void reportFailure(const std::string &reason);
+    // The next failure is news again, even for the same reason (a player that opens anew says it).
+    void forgetFailure() { m_lastError.clear(); }
     // Ends a play that has been played out; returns whether the disc still plays.
     bool refresh();
     // Frames of the play still to come (0 when nothing plays).

@@ -16,8 +16,11 @@ CdToc SimulatedCdDevice::disc(const std::vector<std::int64_t> &trackFrames, CdTe
 void SimulatedCdDevice::open(const std::string &device)
 {
     m_openedNames.push_back(device);
-    if (isOpened() && device == m_name)
+    if (isOpened() && device == m_name) {
+        forgetFailure();
+        poll();
         return;
+    }
     close();
     m_name = device;
     setOpened();

@@ -281,8 +281,14 @@ CdioDevice::~CdioDevice()
 
 void CdioDevice::open(const std::string &device)
 {
-    if (isOpened() && device == d->name)
+    if (isOpened() && device == d->name) {
+        if (!hasDisc() && !doorIsOpen()) {
+            forgetFailure();
+            if (!d->loading)
+                d->load();
+        }
         return;
+    }
     close();
     d->name = device;
     setOpened();

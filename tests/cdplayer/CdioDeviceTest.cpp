@@ -230,6 +230,13 @@ TEST_P(CdioDeviceFailureTest, IsNotReadyWithOneMessageAndAValidImagePlaysAfterwa
         },
         2500);
     EXPECT_EQ(errors.size(), 1u) << errors.back();
+    // Opened anew (the player's window made again), it says it once more.
+    m_device->open(device);
+    ASSERT_TRUE(runUntil([&] {
+        poll();
+        return errors.size() == 2;
+    }));
+    EXPECT_EQ(errors[1], errors[0]);
 
     m_device->open(image("good.cue", {"1", "1"}));
     ASSERT_TRUE(waitForMode(Mode::Stopped));

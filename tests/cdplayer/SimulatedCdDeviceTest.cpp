@@ -209,10 +209,13 @@ TEST_F(SimulatedCdDeviceTest, AFailureIsReportedOnceWhileThePollKeepsTrying)
             errors.push_back(*e);
     }
     EXPECT_EQ(errors, std::vector<std::string>{"The CD device \"/dev/none\" does not exist."});
+    m_cd.open("/dev/none"); // a player opening anew says it again
+    EXPECT_TRUE(m_cd.takeError());
+    EXPECT_FALSE(m_cd.takeError());
     m_cd.failOpening(std::nullopt);
     EXPECT_EQ(m_cd.mode(), Mode::NotReady);
     EXPECT_EQ(m_cd.mode(), Mode::Stopped);
-    EXPECT_EQ(m_cd.openedNames(), (std::vector<std::string>{"", "/dev/none"}));
+    EXPECT_EQ(m_cd.openedNames(), (std::vector<std::string>{"", "/dev/none", "/dev/none"}));
 
     // Ready in between: the same reason is news again.
     m_cd.removeDisc();
