@@ -10,19 +10,10 @@ namespace {
 
 constexpr std::int64_t kMsecPerMinute = 60'000;
 constexpr std::int64_t kMsecPerHour = 3'600'000;
-constexpr std::int64_t kMsecPerDay = 86'400'000;
 constexpr std::int64_t kMinutesPerDay = 1440;
 // No rule needs more: "1st" to "last" end within the next month, the others within a week.
 constexpr int kMaxDaysWalked = 100;
 constexpr int kMaxWeekWalk = 8;
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
 
 // A time-of-day field as its whole minute of the day (seconds dropped), or -1 when it is no time of
 // day at all.
@@ -34,17 +25,11 @@ int minuteOfDay(TDateTime t)
     return static_cast<int>(ms / kMsecPerMinute);
 }
 
-int weekdayOf(std::int64_t day)
-{
-    // Day 0, 30 December 1899, was a Saturday.
-    return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
-}
-
 // Walks the calendar one day at a time, keeping the weekday and the month without decoding each day.
 class DayCursor
 {
 public:
-    explicit DayCursor(std::int64_t firstDay) : m_day(firstDay), m_weekday(weekdayOf(firstDay))
+    explicit DayCursor(std::int64_t firstDay) : m_day(firstDay), m_weekday(dayOfWeekNumber(firstDay))
     {
         const DateParts date = decodeDate(static_cast<TDateTime>(firstDay));
         m_year = date.year;
@@ -134,7 +119,7 @@ std::int64_t nextRecurs(const TAlarmRec &rec, const Moment &m)
         // "every": the next day of the mask, today included while its start is ahead.
         std::int64_t d = m.today;
         for (int step = 0; step < kMaxWeekWalk; ++step, ++d)
-            if (inDaySet(mask, weekdayOf(d)) && m.qualifies(d))
+            if (inDaySet(mask, dayOfWeekNumber(d)) && m.qualifies(d))
                 return m.ending(d);
         return kNoMinute;
     }
@@ -188,7 +173,7 @@ std::int64_t nextEvery(const TAlarmRec &rec, const Moment &m)
         return kNoMinute;
 
     std::int64_t d = m.today;
-    for (int step = 0; step < kMaxWeekWalk && !inDaySet(mask, weekdayOf(d)); ++step)
+    for (int step = 0; step < kMaxWeekWalk && !inDaySet(mask, dayOfWeekNumber(d)); ++step)
         ++d;
     if (m.timeMs < m.startMs || m.today < d)
         return m.startOn(d);
@@ -199,12 +184,12 @@ std::int64_t nextEvery(const TAlarmRec &rec, const Moment &m)
     const std::int64_t gridMs = m.startMs + k * interval;
     const std::int64_t runDay = d + gridMs / kMsecPerDay;
     const bool stopped = rec.StopOn != 0 && m.timeMs > m.stopMs;
-    if (inDaySet(mask, weekdayOf(runDay)) && !stopped)
+    if (inDaySet(mask, dayOfWeekNumber(runDay)) && !stopped)
         return d * kMinutesPerDay + gridMs / kMsecPerMinute;
 
     // The series is over for today: the next day of the mask, at StartTime.
     for (int step = 0; step < kMaxWeekWalk; ++step, ++d)
-        if (inDaySet(mask, weekdayOf(d)) && m.startAhead(d))
+        if (inDaySet(mask, dayOfWeekNumber(d)) && m.startAhead(d))
             return m.startOn(d);
     return kNoMinute;
 }

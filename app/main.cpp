@@ -1,75 +1,49 @@
-// Program entry: one copy per user, the application's shared state, the main window, and the ways
-// the program is told to end (window closed, signal, session end, display lost) all going through the save.
+// Program entry: one copy per user (settled before the toolkit starts, so a second copy needs no
+// display), the backends chosen once, the application object, its windows, and the ways the program
+// is told to end (window closed, signal, session end, display lost), all going through the save.
+#include "app/application/Application.h"
 #include "app/mainwindow/AppIcon.h"
-#include "app/application/ClockState.h"
 #include "app/mainwindow/Newclock.h"
+#include "app/windows/ProgramWindows.h"
 #include "platform/DataFolder.h"
+#include "platform/HomeFolder.h"
+#include "platform/ShutdownWatch.h"
+#include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
 #include "platform/desktop/XcbDesktop.h"
+#include "platform/help/HelpContext.h"
 #include "platform/launcher/PosixLauncher.h"
+#include "platform/launcher/WaiterRestart.h"
 #include "platform/sound/SdlSound.h"
 #include "voice/QtClipSource.h"
 
 #include <QApplication>
 #include <QMessageBox>
-#include <QSocketNotifier>
-#include <QTimer>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <sys/socket.h>
-#include <unistd.h>
+#include <optional>
 
 namespace {
 
-int g_signalPipe[2] = {-1, -1};
-
-void onSignal(int)
+// Says why the clock cannot run, in a box when there is a display to show one.
+int refuseToRun(int argc, char *argv[], const std::string &why)
 {
-    const char c = 1;
-    [[maybe_unused]] const ssize_t n = ::write(g_signalPipe[1], &c, 1);
-}
-
-// SIGTERM, SIGHUP and SIGINT close the clock through its save, from the event loop.
-void watchSignals(TMain &window)
-{
-    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
-        return;
-    auto *notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &window);
-    QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
-        char c;
-        [[maybe_unused]] const ssize_t n = ::read(g_signalPipe[0], &c, 1);
-        window.closeForSession();
-    });
-    struct sigaction sa
-    {
-    };
-    sa.sa_handler = onSignal;
-    sigemptyset(&sa.sa_mask);
-    sa.sa_flags = SA_RESTART;
-    for (int sig : {SIGTERM, SIGHUP, SIGINT})
-        sigaction(sig, &sa, nullptr);
-}
-
-// When the X connection breaks, the toolkit ends the process with exit(): the settings and alarms
-// are still written then, from this handler, without touching any window.
-TMain *g_window = nullptr;
-ClockState *g_state = nullptr;
-
-void saveAtExit()
-{
-    if (!g_window || !g_state || g_window->saved())
-        return;
-    for (const std::string &error : g_state->saveFiles())
-        std::fprintf(stderr, "horavox: %s\n", error.c_str());
+    std::fprintf(stderr, "horavox: %s\n", why.c_str());
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) {
+        QApplication app(argc, argv);
+        QMessageBox::critical(nullptr, QStringLiteral("Hora Vox"), QString::fromStdString(why));
+    }
+    return 1;
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    // -iconic starts the clock minimized; no other argument is read.
+    // -iconic starts the clock minimized; the other arguments go to the toolkit.
     bool iconic = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
@@ -79,62 +53,78 @@ int main(int argc, char *argv[])
             argv[kept++] = argv[i];
     }
     argc = kept;
+
+    std::string folder;
+    try {
+        folder = dataFolder();
+    } catch (const ENoDataFolder &e) {
+        return refuseToRun(argc, argv, e.what());
+    }
+    const std::string runtimeFolder = SingleInstance::defaultFolder(folder);
+    SingleInstance single(runtimeFolder);
+    switch (single.claim()) {
+    case SingleInstance::Role::Second:
+        return 0;
+    case SingleInstance::Role::Failed:
+        return refuseToRun(argc, argv,
+                           "The clock could not reach a running copy of itself, nor make itself the "
+                           "running copy (" +
+                               single.socketPath() +
+                               "), so it does not start a second "
+                               "clock on the same files.");
+    case SingleInstance::Role::First:
+        break;
+    }
+
+    // Programs started by alarms and DOS lines get the environment the clock was started with, not
+    // what the clock sets for its own toolkit below.
+    PosixLauncher launcher(homeFolder().value_or(std::string()));
+    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
+
     // On a Wayland desktop the clock runs through XWayland: the title-bar clock and the hot key need X11.
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
-
     // The clock's repaints are a few hundred pixels; through shared memory each one costs a round trip
     // to the X server and a hand-over between threads, more than sending the pixels themselves.
     if (!std::getenv("QT_XCB_NO_MITSHM"))
         setenv("QT_XCB_NO_MITSHM", "1", 1);
 
-    QApplication app(argc, argv);
+    QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hora Vox"));
     QApplication::setApplicationVersion(QStringLiteral(HORAVOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("horavox"));
     QApplication::setWindowIcon(makeAppIcon());
     QApplication::setQuitOnLastWindowClosed(false);
+    HelpContext::installF1(&qtApp);
 
-    SingleInstance single(SingleInstance::defaultFolder());
-    TMain *window = nullptr;
-    bool announceEarly = false;
-    if (single.start([&] {
-            if (window)
-                window->announceRequest();
-            else
-                announceEarly = true;
-        }) == SingleInstance::Role::Second)
-        return 0;
-
-    ClockState state(dataFolder());
     SystemClock clock;
     SdlSound sound;
     QtClipSource clips;
-    PosixLauncher launcher;
     XcbDesktop desktop;
-    TMain mainWindow(state, ClockServices{clock, sound, clips, launcher, desktop});
-    window = &mainWindow;
-    g_window = &mainWindow;
-    g_state = &state;
-    std::atexit(saveAtExit);
-    watchSignals(mainWindow);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&] { mainWindow.closeForSession(); });
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
+    ProgramWindows windows(app, nullptr);
+    TMain mainWindow(app);
+    windows.setMainWindow(&mainWindow);
+    single.serve([&app] { app.announceRequest(); });
+
+    // Without a window to ask (signal, display lost), the files are saved once and the program ends.
+    ShutdownWatch shutdown([&mainWindow] { mainWindow.closeForSession(); },
+                           [&mainWindow, &app] {
+                               if (!mainWindow.saved())
+                                   app.SaveSettings(Application::Report::StandardError);
+                           });
+    // Programs started by alarms are collected as soon as they end, not left as zombies.
+    SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });
+    QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &mainWindow,
+                     [&mainWindow] { mainWindow.commitForSession(); });
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &mainWindow,
+                     [&mainWindow] { mainWindow.endWithoutAsking(); });
 
     if (iconic)
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    if (announceEarly)
-        mainWindow.announceRequest();
-    if (!mainWindow.creationError().isEmpty()) {
-        std::fprintf(stderr, "horavox: %s\n", mainWindow.creationError().toLocal8Bit().constData());
-        auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
-                                    mainWindow.creationError(), QMessageBox::Ok, &mainWindow);
-        box->setAttribute(Qt::WA_DeleteOnClose);
-        box->open();
-    }
-    const int result = app.exec();
-    g_window = nullptr;
-    return result;
+    for (const std::string &notice : app.startupNotices())
+        app.reportError(notice);
+    return qtApp.exec();
 }

@@ -5,7 +5,6 @@
 
 namespace {
 
-constexpr std::int64_t kMsecPerDay = 86'400'000;
 // 0001-01-01 and 9999-12-31 as days since 1899-12-30.
 constexpr double kMinDate = -693593.0;
 constexpr double kMaxDate = 2958466.0;
@@ -37,14 +36,6 @@ DateParts civilFromDays(std::int64_t z)
 
 // 1899-12-30 is day -25569 of the Unix day count.
 constexpr std::int64_t kEpochOffset = -25569;
-
-std::int64_t floorDiv(std::int64_t a, std::int64_t b)
-{
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0)))
-        --q;
-    return q;
-}
 
 } // namespace
 
@@ -130,11 +121,22 @@ TDateTime timeOf(TDateTime t)
            static_cast<double>(kMsecPerDay);
 }
 
-int dayOfWeek(TDateTime t)
+int dayOfWeekNumber(std::int64_t day)
 {
     // Day 0, 30 December 1899, was a Saturday.
-    const std::int64_t day = static_cast<std::int64_t>(dateOf(t));
     return static_cast<int>(((day + 6) % 7 + 7) % 7) + 1;
+}
+
+int dayOfWeek(TDateTime t)
+{
+    return dayOfWeekNumber(static_cast<std::int64_t>(dateOf(t)));
+}
+
+TDateTime fromMsecNumber(std::int64_t msec)
+{
+    const std::int64_t day = floorDiv(msec, kMsecPerDay);
+    return static_cast<double>(day) +
+           static_cast<double>(msec - day * kMsecPerDay) / static_cast<double>(kMsecPerDay);
 }
 
 TDateTime NextDay(TDateTime d)

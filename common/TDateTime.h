@@ -21,6 +21,17 @@ struct TimeParts
     int msec = 0;
 };
 
+inline constexpr std::int64_t kMsecPerDay = 86'400'000;
+
+// Division that rounds towards minus infinity (days and minutes before the epoch).
+constexpr std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
 // A minute number that no real time has: what an unusable stored value (NaN, out of range) compares as.
 inline constexpr std::int64_t kNoMinute = std::numeric_limits<std::int64_t>::min();
 
@@ -40,6 +51,8 @@ TDateTime timeOf(TDateTime t);
 
 // 1 = Sunday ... 7 = Saturday.
 int dayOfWeek(TDateTime t);
+// The same for a whole day number (days since 30 December 1899).
+int dayOfWeekNumber(std::int64_t day);
 
 // The calendar day after d; any time of day in d is dropped.
 TDateTime NextDay(TDateTime d);
@@ -51,6 +64,7 @@ TDateTime fromMinuteNumber(std::int64_t minute);
 
 // Milliseconds since the epoch (rounded), for ordering times finer than a minute.
 std::int64_t msecNumber(TDateTime t);
+TDateTime fromMsecNumber(std::int64_t msec);
 
 // Month lengths, for the month-end rules of the alarm schedule.
 bool isLeapYear(int year);

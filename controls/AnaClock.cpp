@@ -3,7 +3,6 @@
 
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
-#include "platform/SystemClock.h"
 
 #include <QMetaMethod>
 #include <QMouseEvent>
@@ -42,7 +41,7 @@ QRect boundsOf(const std::vector<DialPoint> &pixels)
 
 } // namespace
 
-TAnalogClock::TAnalogClock(QWidget *parent, const Clock *clock)
+TAnalogClock::TAnalogClock(QWidget *parent, const Clock &clock)
     : QWidget(parent), m_faceColor(systemColor(COLOR_WINDOW)), m_backColor(systemColor(COLOR_BTNFACE)),
       m_handsColor(systemColor(COLOR_ACTIVECAPTION)), m_secHandColor(systemColor(COLOR_WINDOWFRAME)),
       m_tickColor(systemColor(COLOR_WINDOWFRAME)), m_outlineColor(systemColor(COLOR_WINDOWFRAME))
@@ -56,15 +55,9 @@ TAnalogClock::TAnalogClock(QWidget *parent, const Clock *clock)
 
 TAnalogClock::~TAnalogClock() = default;
 
-void TAnalogClock::setClock(const Clock *clock)
+void TAnalogClock::setClock(const Clock &clock)
 {
-    if (clock) {
-        m_clock = clock;
-        m_ownClock.reset();
-    } else if (!m_ownClock) {
-        m_ownClock = std::make_unique<SystemClock>();
-        m_clock = m_ownClock.get();
-    }
+    m_clock = &clock;
     invalidateFace();
 }
 

@@ -29,11 +29,12 @@ class TAnalogClock : public QWidget
     Q_PROPERTY(int Interval READ interval WRITE setInterval)
 
 public:
-    // The time comes from clock, which must outlive the control; null means the system clock.
-    explicit TAnalogClock(QWidget *parent = nullptr, const Clock *clock = nullptr);
+    // The time comes from clock, which must outlive the control (the program's clock service, or a
+    // test's fake).
+    TAnalogClock(QWidget *parent, const Clock &clock);
     ~TAnalogClock() override;
 
-    void setClock(const Clock *clock);
+    void setClock(const Clock &clock);
 
     TAnalogClockShape shape() const { return m_shape; }
     void setShape(TAnalogClockShape shape);
@@ -86,7 +87,6 @@ private:
     QRegion moveSecondHand(int second);
 
     const Clock *m_clock = nullptr;
-    std::unique_ptr<Clock> m_ownClock;
     QTimer m_timer;
 
     TAnalogClockShape m_shape = csCircle;

@@ -1,21 +1,12 @@
 // Finding and creating the data folder.
 #include "platform/DataFolder.h"
 
+#include "platform/HomeFolder.h"
+
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
-
-std::string homeFolder()
-{
-    if (const char *home = std::getenv("HOME"); home && *home)
-        return home;
-    if (const passwd *pw = getpwuid(getuid()); pw && pw->pw_dir)
-        return pw->pw_dir;
-    return "/tmp";
-}
 
 void makePath(const std::string &path)
 {
@@ -34,15 +25,14 @@ std::string dataFolder()
         folder = own;
     else if (const char *xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg)
         folder = std::string(xdg) + "/horavox";
+    else if (const auto home = homeFolder())
+        folder = *home + "/.config/horavox";
     else
-        folder = homeFolder() + "/.config/horavox";
+        throw ENoDataFolder("There is no home folder ($HOME is not set and the user has none in the password "
+                            "database), so the clock has nowhere to keep its files. Set HORAVOX_HOME to a "
+                            "folder of your own.");
     while (folder.size() > 1 && folder.back() == '/')
         folder.pop_back();
     makePath(folder);
     return folder;
-}
-
-std::string dataFile(const std::string &fileName)
-{
-    return dataFolder() + "/" + fileName;
 }

@@ -1,11 +1,17 @@
 // The folder that holds the settings and record files.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
-// $HORAVOX_HOME, else $XDG_CONFIG_HOME/horavox, else ~/.config/horavox; created (0700) when missing.
-// Returns the path without a trailing slash.
-std::string dataFolder();
+// There is nowhere to keep the clock's files: no $HORAVOX_HOME or $XDG_CONFIG_HOME, and no home folder.
+class ENoDataFolder : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
 
-// dataFolder() + "/" + fileName.
-std::string dataFile(const std::string &fileName);
+// $HORAVOX_HOME, else $XDG_CONFIG_HOME/horavox, else ~/.config/horavox; created (0700) when missing.
+// Returns the path without a trailing slash. Throws ENoDataFolder when there is no home folder to put
+// it in (the shared /tmp would let other users read and replace the files).
+std::string dataFolder();

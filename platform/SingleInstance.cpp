@@ -2,11 +2,12 @@
 // Plain Unix sockets with the event loop's socket notifiers: nothing here needs a network library.
 #include "platform/SingleInstance.h"
 
-#include "platform/DataFolder.h"
-
 #include <QLockFile>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -23,14 +24,15 @@ constexpr char kAnnounce[] = "announce\n";
 // A peer that sends more than this is not a copy of the clock.
 constexpr std::size_t kMaxRequest = 64;
 
-bool socketAddress(const std::string &path, sockaddr_un &address)
+// FNV-1a, so that the abstract name of a folder is the same in every copy of the program.
+std::uint64_t stableHash(const std::string &text)
 {
-    std::memset(&address, 0, sizeof address);
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path)
-        return false;
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return true;
+    std::uint64_t h = 1469598103934665603ull;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
 }
 
 // A peer that is not this user is ignored, whatever the folder's mode says.
@@ -62,11 +64,12 @@ SingleInstance::~SingleInstance()
     m_notifier.reset();
     if (m_listener >= 0) {
         ::close(m_listener);
-        ::unlink(socketPath().c_str());
+        if (!usesAbstractName())
+            ::unlink(socketPath().c_str());
     }
 }
 
-std::string SingleInstance::defaultFolder()
+std::string SingleInstance::defaultFolder(const std::string &dataFolder)
 {
     if (const char *runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime) {
         struct stat st
@@ -75,19 +78,47 @@ std::string SingleInstance::defaultFolder()
         if (stat(runtime, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid())
             return runtime;
     }
-    return dataFolder();
+    return dataFolder;
+}
+
+bool SingleInstance::usesAbstractName() const
+{
+    return socketPath().size() >= sizeof(sockaddr_un::sun_path);
+}
+
+bool SingleInstance::address(sockaddr_un &address, unsigned &length) const
+{
+    std::memset(&address, 0, sizeof address);
+    address.sun_family = AF_UNIX;
+    const std::string path = socketPath();
+    if (!usesAbstractName()) {
+        std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+        length = sizeof address;
+        return true;
+    }
+    // A path too long for a socket address (a deep data folder and no runtime folder): an abstract
+    // name, which lives only while the first copy listens.
+    char name[64];
+    const int n = std::snprintf(name, sizeof name, "horavox-%u-%016llx", static_cast<unsigned>(getuid()),
+                                static_cast<unsigned long long>(stableHash(path)));
+    if (n <= 0 || static_cast<std::size_t>(n) + 1 >= sizeof address.sun_path)
+        return false;
+    std::memcpy(address.sun_path + 1, name, static_cast<std::size_t>(n));
+    length = static_cast<unsigned>(offsetof(sockaddr_un, sun_path) + 1 + static_cast<std::size_t>(n));
+    return true;
 }
 
 bool SingleInstance::tellFirstCopy() const
 {
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), address))
+    unsigned length = 0;
+    if (!this->address(address, length))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     bool told = false;
-    int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address);
+    int rc = ::connect(fd, reinterpret_cast<const sockaddr *>(&address), length);
     if (rc != 0 && errno == EAGAIN) {
         // The first copy is busy: its backlog is full for a moment.
         pollfd p{fd, POLLOUT, 0};
@@ -98,6 +129,9 @@ bool SingleInstance::tellFirstCopy() const
             rc = err == 0 ? 0 : -1;
         }
     }
+    // An abstract name can be taken by anyone: only a listener of this user is the first copy.
+    if (rc == 0 && !peerIsSameUser(fd))
+        rc = -1;
     if (rc == 0) {
         // Connected: the first copy is there, even if the request could not be written in full.
         told = true;
@@ -113,28 +147,47 @@ bool SingleInstance::tellFirstCopy() const
 bool SingleInstance::listen()
 {
     sockaddr_un address{};
-    if (!socketAddress(socketPath(), address))
+    unsigned length = 0;
+    if (!this->address(address, length))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     // Nobody answered on the path, so what is there is left by a copy that has ended.
-    ::unlink(address.sun_path);
+    if (!usesAbstractName())
+        ::unlink(address.sun_path);
     const mode_t mask = ::umask(0077);
-    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), sizeof address) == 0;
+    const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;
     ::umask(mask);
     if (!bound || ::listen(fd, 8) != 0) {
         ::close(fd);
         return false;
     }
     m_listener = fd;
-    m_notifier = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
-    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
-                     [this] { acceptConnections(); });
     return true;
 }
 
+void SingleInstance::serve(std::function<void()> onAnnounce)
+{
+    if (m_listener < 0)
+        return;
+    m_onAnnounce = std::move(onAnnounce);
+    m_notifier = std::make_unique<QSocketNotifier>(m_listener, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                     [this] { acceptConnections(); });
+    // Requests of copies started while this one was setting up.
+    acceptConnections();
+}
+
 SingleInstance::Role SingleInstance::start(std::function<void()> onAnnounce)
+{
+    const Role role = claim();
+    if (role == Role::First)
+        serve(std::move(onAnnounce));
+    return role;
+}
+
+SingleInstance::Role SingleInstance::claim()
 {
     // Two copies started together: the lock makes one of them wait until the other listens.
     QLockFile lock(QString::fromStdString(m_folder + "/horavox.lock"));
@@ -144,8 +197,6 @@ SingleInstance::Role SingleInstance::start(std::function<void()> onAnnounce)
     // Always try to connect before listening: listening would replace a live copy's socket.
     if (tellFirstCopy())
         return Role::Second;
-
-    m_onAnnounce = std::move(onAnnounce);
     return listen() ? Role::First : Role::Failed;
 }
 

@@ -20,16 +20,27 @@ public:
     SingleInstance &operator=(const SingleInstance &) = delete;
 
     // The folder to use by default: $XDG_RUNTIME_DIR, else the data folder.
-    static std::string defaultFolder();
+    static std::string defaultFolder(const std::string &dataFolder);
 
+    // Runs before the toolkit is set up, so that a second copy needs no display.
     // Second copy: asks the first to announce the time and show itself, and returns Second.
-    // First copy: listens, and from then on calls onAnnounce (from the event loop) for every request.
+    // First copy: listens (requests wait in the socket's queue until serve()), and returns First.
+    // Failed: neither a first copy could be reached nor could this one listen; it must not run.
+    Role claim();
+    // The first copy, once the event loop exists: calls onAnnounce (from the event loop) for every
+    // request, those that came in before included.
+    void serve(std::function<void()> onAnnounce);
+    // claim() and, for the first copy, serve().
     Role start(std::function<void()> onAnnounce);
 
+    // The socket's file, or when that path is too long for a socket address, an abstract name made
+    // from it (a peer's user id is checked either way).
     std::string socketPath() const { return m_folder + "/horavox.sock"; }
+    bool usesAbstractName() const;
 
 private:
     struct Peer;
+    bool address(struct sockaddr_un &address, unsigned &length) const;
     bool tellFirstCopy() const;
     bool listen();
     void acceptConnections();

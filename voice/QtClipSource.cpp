@@ -5,19 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <algorithm>
-#include <cctype>
-
-namespace {
-
-std::string upper(std::string_view text)
-{
-    std::string out(text);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::toupper(c); });
-    return out;
-}
-
-} // namespace
+#include "common/Utf8.h"
 
 QtClipSource::QtClipSource(QString folder) : m_folder(std::move(folder)) {}
 
@@ -28,10 +16,10 @@ std::shared_ptr<const std::vector<std::uint8_t>> QtClipSource::clip(std::string_
         const QDir dir(m_folder);
         for (const QFileInfo &info :
              dir.entryInfoList({QStringLiteral("*.wav"), QStringLiteral("*.WAV")}, QDir::Files)) {
-            m_paths.emplace(upper(info.completeBaseName().toStdString()), info.filePath());
+            m_paths.emplace(asciiUpper(info.completeBaseName().toStdString()), info.filePath());
         }
     }
-    const std::string key = upper(name);
+    const std::string key = asciiUpper(name);
     if (auto cached = m_cache.find(key); cached != m_cache.end())
         return cached->second;
     const auto path = m_paths.find(key);

@@ -1,10 +1,11 @@
-// The outside world as the windows reach it: the backends chosen once in main.cpp, fakes in tests.
+// The outside world as the program reaches it: the backends chosen once in main.cpp, fakes in tests.
 #pragma once
 
 class ClipSource;
 class Clock;
 class Desktop;
 class Launcher;
+class ProgramRestart;
 class Sound;
 
 struct ClockServices
@@ -14,4 +15,5 @@ struct ClockServices
     ClipSource &clips;
     Launcher &launcher;
     Desktop &desktop;
+    ProgramRestart &restart; // a DOS line: the program runs while the clock is closed
 };

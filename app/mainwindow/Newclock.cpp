@@ -1,42 +1,43 @@
-// The main window: its creation steps in order, the display settings, the speed bar toggle, the
-// handlers, and the timer that runs the tick a few milliseconds after every wall-clock second.
+// The main window: the display settings, the speed bar toggle, the handlers, and the timer that runs
+// the tick a few milliseconds after every wall-clock second (or minute, when nothing shown changes).
 #include "app/mainwindow/Newclock.h"
 
-#include "app/mainwindow/AboutBox.h"
-#include "app/firing/AlarmActions.h"
-#include "app/firing/AlarmPasses.h"
-#include "app/tick/ClockFrame.h"
+#include "app/application/Application.h"
 #include "app/mainwindow/ClockPanel.h"
-#include "app/application/ClockState.h"
-#include "platform/help/HelpWindow.h"
-#include "app/msgalarm/Mymsgbox.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
+#include "app/settings/SettingsFile.h"
+#include "app/tick/ReadClock.h"
+#include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
-#include "platform/launcher/PosixLauncher.h"
-#include "platform/launcher/RunThenRestart.h"
+#include "platform/help/HelpContext.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QMessageBox>
+#include <QShowEvent>
 #include <QToolButton>
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
-#include <unistd.h>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kSpeedBarHeight = 28;
-constexpr int kTickDelayMs = 4; // how long after the whole second the tick runs
 constexpr qint64 kHoldAfterToggleMs = 800;
+// The window manager's answer to a title bar coming or going moves the client area up or down by the
+// title bar's height (and may change its height by as much), and nothing else.
+constexpr int kMaxTitleBarHeight = 64;
+// The smallest window: the seven speed buttons whole above a clock of 20 pixels, or a clock of 60 × 20.
+constexpr int kSpeedBarWidth = 1 + 26 * 7;
+constexpr int kMinClockHeight = 20;
+constexpr QSize kMinClockOnly(60, 20);
+constexpr int kSettleMs = 500;
+constexpr int kMainWindowHelp = 1;
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
 {
@@ -46,22 +47,13 @@ bool applyBevel(std::int16_t code, PanelBevel &bevel)
     return true;
 }
 
-// Tool tips for the whole program are on or off by the ShowHints setting.
-class HintFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
-};
-
 } // namespace
 
-TMain::TMain(ClockState &state, const ClockServices &services, QWidget *parent)
-    : QWidget(parent), m_state(state), m_services(services), m_clock(services.clock), m_sound(services.sound),
-      m_announcer(services.sound, services.clips), m_tick(services.clock, state.settings, *this)
+TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Hora Vox"));
+    HelpContext::set(this, kMainWindowHelp);
     // The designed place and size: 212 × 131 with the frame, at (268, 144).
     resize(204, 104);
     move(268, 144);
@@ -78,33 +70,33 @@ TMain::TMain(ClockState &state, const ClockServices &services, QWidget *parent)
 
     // The analog face fills the clock panel; it always shows its second hand (the ShowSec setting is
     // for the digital text and the title bar).
-    AnalogClock1 = new TAnalogClock(Panel2, &services.clock);
+    AnalogClock1 = new TAnalogClock(Panel2, app.clock());
     AnalogClock1->setObjectName(QStringLiteral("AnalogClock1"));
     AnalogClock1->setToolTip(Panel2->toolTip());
     AnalogClock1->hide();
     connect(AnalogClock1, &TAnalogClock::clicked, this, &TMain::toggleSpeedBar);
 
     buildMenus();
-    Placement1 = std::make_unique<TPlacement>(this, &m_state.profile, "Main");
+    Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Main");
 
-    m_tick.setAnnouncer(&m_announcer);
-    m_alarmActions = std::make_unique<AlarmActions>(
-        m_state.settings, m_state.cdPlayer, m_sound, services.launcher, services.desktop, *this,
-        [this](SettingsKey key) { m_state.settingsFile.markChanged(key); });
-    m_alarmPasses =
-        std::make_unique<AlarmPasses>(m_state.alarmTable, m_state.settings, m_clock, *m_alarmActions);
-    m_tick.setAlarms(m_alarmPasses.get());
     Timer1.setObjectName(QStringLiteral("Timer1"));
-    Timer1.setSingleShot(true);
-    Timer1.setTimerType(Qt::PreciseTimer);
-    connect(&Timer1, &QTimer::timeout, this, &TMain::Timer1Timer);
+    connect(&Timer1, &WallClockTimer::timeout, this, &TMain::Timer1Timer);
 
     layoutPanels();
-    FormCreate();
+    updateMinimumSize();
+    m_app.FormCreate(*this);
     armTimer();
 }
 
-TMain::~TMain() = default;
+TMain::~TMain()
+{
+    m_app.detachView();
+}
+
+QString TMain::creationError() const
+{
+    return QString::fromStdString(m_app.creationError());
+}
 
 void TMain::buildSpeedBar()
 {
@@ -124,12 +116,12 @@ void TMain::buildSpeedBar()
         button->setToolTip(QString::fromLatin1(kHints[i]));
         SpeedButton[i] = button;
     }
-    connect(SpeedButton[0], &QToolButton::clicked, this, &TMain::SpeedButton1Click);
-    connect(SpeedButton[1], &QToolButton::clicked, this, &TMain::SpeedButton2Click);
-    connect(SpeedButton[2], &QToolButton::clicked, this, &TMain::SpeedButton3Click);
+    connect(SpeedButton[0], &QToolButton::clicked, this, [this] { m_app.openOptions(); });
+    connect(SpeedButton[1], &QToolButton::clicked, this, [this] { m_app.openAlarmEditor(); });
+    connect(SpeedButton[2], &QToolButton::clicked, this, [this] { m_app.openCdPlayer(); });
     connect(SpeedButton[3], &QToolButton::clicked, this, &TMain::SpeedButton4Click);
-    connect(SpeedButton[4], &QToolButton::clicked, this, &TMain::SpeedButton5Click);
-    connect(SpeedButton[5], &QToolButton::clicked, this, &TMain::SpeedButton6Click);
+    connect(SpeedButton[4], &QToolButton::clicked, this, [this] { m_app.openAbout(); });
+    connect(SpeedButton[5], &QToolButton::clicked, this, [this] { m_app.showHelp(HelpContext::kContents); });
     connect(SpeedButton[6], &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -138,101 +130,115 @@ void TMain::buildMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(PopupMenu1->addAction(QStringLiteral("Count up ")), &QAction::triggered, this,
-            &TMain::CountUpClick);
+            [this] { m_app.openTimerUp(); });
     connect(PopupMenu1->addAction(QStringLiteral("Count Down")), &QAction::triggered, this,
-            &TMain::CountDownClick);
+            [this] { m_app.openTimerDown(); });
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     connect(PopupMenu2->addAction(QStringLiteral("&Options")), &QAction::triggered, this,
-            &TMain::SpeedButton1Click);
+            [this] { m_app.openOptions(); });
     connect(PopupMenu2->addAction(QStringLiteral("&Alarms")), &QAction::triggered, this,
-            &TMain::SpeedButton2Click);
+            [this] { m_app.openAlarmEditor(); });
     connect(PopupMenu2->addAction(QStringLiteral("&CD Player")), &QAction::triggered, this,
-            &TMain::SpeedButton3Click);
+            [this] { m_app.openCdPlayer(); });
     QMenu *timers = PopupMenu2->addMenu(QStringLiteral("&Timers"));
-    connect(timers->addAction(QStringLiteral("&Up Timer")), &QAction::triggered, this, &TMain::CountUpClick);
+    connect(timers->addAction(QStringLiteral("&Up Timer")), &QAction::triggered, this,
+            [this] { m_app.openTimerUp(); });
     connect(timers->addAction(QStringLiteral("&Down Timer")), &QAction::triggered, this,
-            &TMain::CountDownClick);
+            [this] { m_app.openTimerDown(); });
     connect(PopupMenu2->addAction(QStringLiteral("A&bout")), &QAction::triggered, this,
-            &TMain::SpeedButton5Click);
+            [this] { m_app.openAbout(); });
     connect(PopupMenu2->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            &TMain::SpeedButton6Click);
+            [this] { m_app.showHelp(HelpContext::kContents); });
     connect(PopupMenu2->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 }
 
-void TMain::FormCreate()
+void TMain::ApplyDisplaySettings(DisplayForm form)
 {
-    try {
-        // The hot-key hook is installed here once the hot-key service exists.
-        m_tick.LastMinute = 100;
-        // The time texts are fixed (":" and "AM"/"PM", "mm/dd/yy") by the formats the program uses.
-        if (!m_state.profile.load())
-            throw std::runtime_error("The settings file " + m_state.profile.path() +
-                                     " could not be read: " + std::strerror(errno));
-        m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
-        ApplyDisplaySettings();
-        applyHints();
-        m_tick.AlarmInitPending = true;
-        m_state.alarmTable.LoadAlarmTable(m_state.alarmFilePath());
-        if (m_state.profile.readString("Options", "Stay On Top", "False") == "True")
-            m_state.settings.StayOnTop = true;
-        setWindowFlag(Qt::WindowStaysOnTopHint, m_state.settings.StayOnTop);
-        Placement1->RestorePlacement();
-    } catch (const std::exception &e) {
-        m_creationError = QString::fromUtf8(e.what());
+    const TClockSettings &s = m_app.settings();
+    if (form == DisplayForm::Options) {
+        // The clock that is not shown is hidden, which also stops its timer.
+        AnalogClock1->setVisible(!s.Digital);
     }
-}
-
-void TMain::ApplyDisplaySettings()
-{
-    const TClockSettings &s = m_state.settings;
     QFont font = Panel2->font();
     font.setFamily(QString::fromStdString(s.FontName));
-    if (s.FontStyle == "Bold") {
-        font.setBold(true);
-        font.setItalic(false);
-    } else if (s.FontStyle == "Italic") {
-        font.setBold(false);
-        font.setItalic(true);
-    } else if (s.FontStyle == "BoldItalic") {
-        font.setBold(true);
-        font.setItalic(true);
-    } else if (s.FontStyle == "Regular") {
-        font.setBold(false);
-        font.setItalic(false);
+    if (const auto style = FontStyleOf(s.FontStyle)) {
+        font.setBold(style->bold);
+        font.setItalic(style->italic);
     }
     Panel2->setTextFont(font);
     Panel2->setColor(ColorToRGB(s.DisplayColor, palette()));
     Panel2->setFontColor(ColorToRGB(s.FontColor, palette()));
     setAnalogHandsColor(s.FontColor);
+    if (form == DisplayForm::Options) {
+        setAnalogBackColor(s.DisplayColor);
+        setAnalogFaceColor(s.FaceColor);
+    }
     PanelBevel inner = Panel2->bevelInner(), outer = Panel2->bevelOuter();
     applyBevel(s.BevelInner, inner);
     applyBevel(s.BevelOuter, outer);
     Panel2->setBevels(outer, inner);
-    m_state.settings.ScaleBase = 66;
-    Panel2->setText(QString::fromStdString(ReadClock(m_clock.Now(), s.ShowSec).text));
-    if (!isMinimized())
+    m_app.settings().ScaleBase = 66;
+    Panel2->setText(QString::fromStdString(ReadClock(m_app.clock().Now(), s.ShowSec).text));
+    if (form == DisplayForm::Options || !isMinimized())
         refit(ScaleRounding::Truncate);
+    if (form == DisplayForm::Options)
+        setStayOnTop(s.StayOnTop);
 }
 
-void TMain::applyHints()
+void TMain::setStayOnTop(bool onTop)
 {
-    if (m_state.settings.ShowHints) {
-        if (m_hintFilter)
-            qApp->removeEventFilter(m_hintFilter.get());
-        m_hintFilter.reset();
-    } else if (!m_hintFilter) {
-        m_hintFilter = std::make_unique<HintFilter>();
-        qApp->installEventFilter(m_hintFilter.get());
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+        return;
+    const bool shown = isVisible();
+    const QRect place = geometry();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Changing a window flag unmaps the window: put it back where it was, with its title-bar state.
+    if (!SpeedBarShown)
+        setTitleBarShown(this, false);
+    if (shown) {
+        setGeometry(place);
+        show();
     }
+}
+
+void TMain::RestorePlacement()
+{
+    Placement1->RestorePlacement();
+    m_placementRestored = true;
+}
+
+void TMain::bringToFront()
+{
+    if (isMinimized()) {
+        showNormal();
+    } else {
+        show();
+        raise();
+    }
+    // A window left on a monitor that has gone is brought back where it can be seen.
+    TPlacement::keepOnScreen(this);
+    activateWindow();
+}
+
+void TMain::closeWindow()
+{
+    // From the event loop: a close asked for inside a tick waits until the tick has returned.
+    QTimer::singleShot(0, this, &QWidget::close);
+}
+
+void TMain::wakeNeedsChanged()
+{
+    armTimer();
 }
 
 void TMain::ScaleFrame(ScaleRounding rounding)
 {
     const auto h = static_cast<std::int16_t>(Panel2->height());
-    Panel2->setFrameWidths(::ScaleFrame(m_state.settings.BevelWidth, h, rounding),
-                           ::ScaleFrame(m_state.settings.BorderWidth, h, rounding));
+    const TClockSettings &s = m_app.settings();
+    Panel2->setFrameWidths(::ScaleFrame(s.BevelWidth, h, rounding, s.ScaleBase),
+                           ::ScaleFrame(s.BorderWidth, h, rounding, s.ScaleBase));
 }
 
 void TMain::MeasureRoom()
@@ -269,16 +275,29 @@ void TMain::layoutPanels()
     AnalogClock1->setGeometry(Panel2->rect());
 }
 
+bool TMain::isAnswerToTheToggle() const
+{
+    if (!m_holdClock.isValid() || m_holdClock.elapsed() >= kHoldAfterToggleMs || isMaximized())
+        return false;
+    const QRect now = geometry();
+    const QRect held = m_heldClientGeometry;
+    return now != held && now.left() == held.left() && now.width() == held.width() &&
+           std::abs(now.top() - held.top()) <= kMaxTitleBarHeight &&
+           std::abs(now.height() - held.height()) <= kMaxTitleBarHeight;
+}
+
 void TMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_holdClock.isValid() && m_holdClock.elapsed() < kHoldAfterToggleMs && !isMaximized()) {
+    if (isAnswerToTheToggle()) {
         // The window manager's answer to the toggle: put the client area back, fit nothing.
-        if (geometry() != m_heldClientGeometry)
-            setGeometry(m_heldClientGeometry);
+        setGeometry(m_heldClientGeometry);
         layoutPanels();
         return;
     }
+    // Anything else (the user resizing) ends the hold.
+    if (geometry() != m_heldClientGeometry)
+        m_holdClock.invalidate();
     layoutPanels();
     if (Rearranging || Panel2->size() == m_fittedPanelSize)
         return;
@@ -288,9 +307,34 @@ void TMain::resizeEvent(QResizeEvent *event)
 void TMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (m_holdClock.isValid() && m_holdClock.elapsed() < kHoldAfterToggleMs && !isMaximized() &&
-        geometry().topLeft() != m_heldClientGeometry.topLeft())
+    if (isAnswerToTheToggle())
         setGeometry(m_heldClientGeometry);
+    else if (geometry().topLeft() != m_heldClientGeometry.topLeft())
+        m_holdClock.invalidate(); // a move of the user's is kept
+}
+
+void TMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Where the window settles once the window manager has placed and framed it; a change after that
+    // is the user's.
+    if (!m_settleStarted) {
+        m_settleStarted = true;
+        QTimer::singleShot(kSettleMs, this, [this] { m_shownGeometry = geometry(); });
+    }
+}
+
+void TMain::updateMinimumSize()
+{
+    setMinimumSize(SpeedBarShown ? QSize(kSpeedBarWidth, kSpeedBarHeight + kMinClockHeight) : kMinClockOnly);
+}
+
+bool TMain::placementToWrite() const
+{
+    // A start-up that never restored the stored place leaves it alone, unless the window has been
+    // moved or sized since it was shown.
+    return m_placementRestored || (m_shownGeometry.isValid() && normalGeometry() != m_shownGeometry &&
+                                   geometry() != m_shownGeometry);
 }
 
 void TMain::toggleSpeedBar()
@@ -308,10 +352,10 @@ void TMain::toggleSpeedBar()
         Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
         AnalogClock1->setToolTip(Panel2->toolTip());
     }
+    updateMinimumSize();
     layoutPanels();
     refit(ScaleRounding::Round);
-    m_state.settings.SpeedBar = SpeedBarShown;
-    m_state.settingsFile.markChanged(SettingsKey::SpeedBar);
+    m_app.setSetting(&TClockSettings::SpeedBar, SpeedBarShown, SettingsKey::SpeedBar);
     if (isVisible()) {
         m_heldClientGeometry = client;
         m_holdClock.start();
@@ -359,113 +403,92 @@ void TMain::shrinkClockFont()
 
 void TMain::armTimer()
 {
-    const int msec = decodeTime(m_clock.Now()).msec;
-    Timer1.start(1000 - msec + kTickDelayMs);
+    m_wake =
+        nextTickWake(m_app.clock().Now(), m_app.needsEverySecond() ? WakeStep::Second : WakeStep::Minute);
+    Timer1.start(m_wake.delayMsec);
 }
 
 void TMain::Timer1Timer()
 {
-    // A timer that wakes just before the second would tick in the old second: wait for the new one.
-    if (decodeTime(m_clock.Now()).msec > 900) {
+    if (wokeEarly(m_wake, m_app.clock().Now())) {
         armTimer();
         return;
     }
-    m_tick.Timer1Timer();
+    m_app.tick().Timer1Timer();
     armTimer();
-}
-
-void TMain::announceRequest()
-{
-    m_tick.requestAnnounce();
-    if (isMinimized()) {
-        showNormal();
-    } else {
-        show();
-        raise();
-    }
-    activateWindow();
-}
-
-void TMain::tickFinished()
-{
-    if (m_closePending) {
-        m_closePending = false;
-        close();
-    }
-}
-
-void TMain::openMessageAlarm(const std::string &text, const std::string &waveFile)
-{
-    TMsgAlrm::open(m_sound, text, waveFile);
-}
-
-void TMain::openCdPlayer()
-{
-    // The CD player window opens here once it exists; the request waits in the player's flags.
-}
-
-void TMain::runDosLine(const std::string &program, const std::string &parameters)
-{
-    // Leave the program to the waiter (which starts the clock again after it), then close as any close
-    // does, saving the settings and alarms. When the waiter cannot be started the clock goes on.
-    const std::string self = RunThenRestart::currentExecutable();
-    const RunThenRestart run{
-        RunThenRestart::waiterBeside(self), self, static_cast<int>(::getpid()), program, parameters,
-        PosixLauncher::homeFolder()};
-    if (self.empty() || !run.start())
-        return;
-    QTimer::singleShot(0, this, &QWidget::close);
-}
-
-bool TMain::SaveSettings(bool withPlacement, bool interactive)
-{
-    // The placement goes into the same write of the settings file.
-    if (withPlacement)
-        Placement1->writePlacement();
-    const std::vector<std::string> errors = m_state.saveFiles();
-    for (const std::string &error : errors) {
-        if (interactive)
-            QMessageBox::critical(this, QStringLiteral("Hora Vox"), QString::fromStdString(error));
-        else
-            std::fprintf(stderr, "horavox: %s\n", error.c_str());
-    }
-    return errors.empty();
 }
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    if (m_tick.busy()) {
+    if (m_saved) {
+        event->accept();
+        return;
+    }
+    if (m_app.tickBusy()) {
         // The tick is speaking; the close is carried out when it has finished.
-        m_closePending = true;
+        m_app.closeAfterTick();
         event->ignore();
         return;
     }
-    m_sound.MessageBeep(0);
+    m_app.sound().MessageBeep(0);
     try {
-        if (!SaveSettings(!isMinimized())) {
+        // The placement goes into the same write of the settings file; a minimized window's is kept.
+        if (!isMinimized() && placementToWrite())
+            Placement1->writePlacement();
+        // Only alarms that could not be written keep the window open; a settings file that could not
+        // be written has been reported, and the close goes on.
+        if (!m_app.savePoint(Application::Report::Box).alarms.empty()) {
+            m_app.closeRefused();
             event->ignore();
             return;
         }
     } catch (const EAbort &) {
+        m_app.closeRefused();
         event->ignore();
         return;
     }
     m_saved = true;
     event->accept();
+    m_app.closeAccepted();
     // The program ends with the main window, whatever other windows are open.
-    QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+}
+
+void TMain::saveWithoutAsking()
+{
+    try {
+        if (!isMinimized() && placementToWrite())
+            Placement1->writePlacement();
+    } catch (const EAbort &) {
+    }
+    m_app.SaveSettings(Application::Report::StandardError);
 }
 
 void TMain::closeForSession()
 {
     if (m_saved)
         return;
-    try {
-        SaveSettings(!isMinimized(), false);
-    } catch (const EAbort &) {
-    }
+    saveWithoutAsking();
     m_saved = true;
-    QCoreApplication::quit();
+    m_app.closeAccepted();
+    // exit() ends the event loop without asking the windows again, so one save attempt is the last.
+    QCoreApplication::exit(0);
+}
+
+void TMain::commitForSession()
+{
+    // The session asks for our data before it ends, and may yet be cancelled: save, ask nothing, and
+    // keep running. Should the session end, the program is then told to quit.
+    if (!m_saved)
+        saveWithoutAsking();
+}
+
+void TMain::endWithoutAsking()
+{
+    if (m_saved)
+        return;
+    saveWithoutAsking();
+    m_saved = true;
 }
 
 void TMain::contextMenuEvent(QContextMenuEvent *event)
@@ -473,44 +496,8 @@ void TMain::contextMenuEvent(QContextMenuEvent *event)
     PopupMenu2->popup(event->globalPos());
 }
 
-void TMain::SpeedButton1Click()
-{
-    // The options dialog opens here once it exists.
-}
-
-void TMain::SpeedButton2Click()
-{
-    // The alarm editor opens here once it exists; whatever its result, the settings are saved after it.
-}
-
-void TMain::SpeedButton3Click()
-{
-    // The CD player opens here once it exists.
-}
-
 void TMain::SpeedButton4Click()
 {
     const QRect frame = frameGeometry();
     PopupMenu1->popup(QPoint(frame.left() + 58, frame.top() + 49));
-}
-
-void TMain::SpeedButton5Click()
-{
-    AboutBox about(this);
-    about.exec();
-}
-
-void TMain::SpeedButton6Click()
-{
-    HelpWindow::showTopic(HelpWindow::kContents);
-}
-
-void TMain::CountUpClick()
-{
-    // A new count-up timer opens here once it exists.
-}
-
-void TMain::CountDownClick()
-{
-    // A new count-down timer opens here once it exists.
 }

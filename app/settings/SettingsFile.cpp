@@ -80,6 +80,19 @@ TColor ParseColorValue(const std::string &text)
     return static_cast<TColor>(value);
 }
 
+std::optional<FontStyleBits> FontStyleOf(const std::string &style)
+{
+    if (style == "Bold")
+        return FontStyleBits{true, false};
+    if (style == "Italic")
+        return FontStyleBits{false, true};
+    if (style == "BoldItalic")
+        return FontStyleBits{true, true};
+    if (style == "Regular")
+        return FontStyleBits{false, false};
+    return std::nullopt;
+}
+
 SettingsFile::SettingsFile(Profile &profile) : m_profile(profile) {}
 
 void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadHost &host)
@@ -146,6 +159,12 @@ void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadH
     } else {
         s.SpeedBar = true;
     }
+}
+
+void SettingsFile::rereadStayOnTop(TClockSettings &settings) const
+{
+    if (m_profile.readString(kOptions, "Stay On Top", "False") == "True")
+        settings.StayOnTop = true;
 }
 
 void SettingsFile::markChanged(SettingsKey key)

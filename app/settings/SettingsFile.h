@@ -6,6 +6,7 @@
 #include "app/settings/TClockSettings.h"
 
 #include <bitset>
+#include <optional>
 #include <string>
 
 class Profile;
@@ -26,6 +27,10 @@ public:
     // start-up that stopped part-way does not overwrite settings it never loaded.
     void write(const TClockSettings &settings, const HotKeySettings &hotKey);
 
+    // "Stay On Top" is read again at the end of the window's creation: "True" sets StayOnTop, any other
+    // text leaves it as it is.
+    void rereadStayOnTop(TClockSettings &settings) const;
+
     // The value of key was set by the user or by an alarm command since loading.
     void markChanged(SettingsKey key);
     // The whole record was set (the options dialog closed with OK).
@@ -39,6 +44,15 @@ private:
     std::bitset<static_cast<std::size_t>(SettingsKey::Count)> m_read;
     std::bitset<static_cast<std::size_t>(SettingsKey::Count)> m_changed;
 };
+
+// The panel font's style for a "Style" text: "Bold", "Italic", "BoldItalic", "Regular"; any other text
+// gives nothing, and the font keeps the style it has.
+struct FontStyleBits
+{
+    bool bold = false;
+    bool italic = false;
+};
+std::optional<FontStyleBits> FontStyleOf(const std::string &style);
 
 // The colour text as a signed 32-bit decimal integer ("$" or "0x" hexadecimal too); throws EConvertError.
 TColor ParseColorValue(const std::string &text);

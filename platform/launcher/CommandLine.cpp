@@ -39,6 +39,9 @@ std::optional<std::string> resolve(std::string_view name, std::string_view home)
         return std::nullopt;
     if (name.front() == '/')
         return std::string(name);
+    // Without a home folder only absolute names are files.
+    if (home.empty())
+        return std::nullopt;
     if (name.starts_with("~/"))
         return std::string(home) + std::string(name.substr(1));
     return std::string(home) + "/" + std::string(name);
@@ -46,7 +49,7 @@ std::optional<std::string> resolve(std::string_view name, std::string_view home)
 
 std::string expandHome(std::string_view word, std::string_view home)
 {
-    if (word.starts_with("~/"))
+    if (word.starts_with("~/") && !home.empty())
         return std::string(home) + std::string(word.substr(1));
     return std::string(word);
 }

@@ -1,66 +1,49 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
+#include "app/application/Application.h"
 #include "app/mainwindow/ClockPanel.h"
-#include "app/application/ClockState.h"
 #include "app/mainwindow/Newclock.h"
 #include "controls/AnaClock.h"
-#include "platform/FakeClock.h"
-#include "platform/FakeDesktop.h"
-#include "platform/FakeLauncher.h"
-#include "platform/FakeSound.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
+#include "tests/support/TestApplication.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-struct NoClips : ClipSource
-{
-    std::shared_ptr<const std::vector<std::uint8_t>> clip(std::string_view) override
-    {
-        return std::make_shared<const std::vector<std::uint8_t>>(4, 0);
-    }
-};
 
 class MainWindowTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "tests";
-        static char *argv[] = {name};
-        if (!qApp)
-            new QApplication(argc, argv);
-    }
-    void SetUp() override { clock.set(encodeDateTime(1996, 3, 4, 9, 59, 30)); }
+    static void SetUpTestSuite() { testApplication(); }
+    void SetUp() override { fakes.clock.set(encodeDateTime(1996, 3, 4, 9, 59, 30)); }
     void TearDown() override
     {
         m_window.reset();
-        m_state.reset();
+        m_app.reset();
     }
     void writeFile(const std::string &name, const std::string &text) { m_folder.write(name, text); }
     std::string readFile(const std::string &name) { return m_folder.read(name); }
     TMain &open()
     {
-        m_state = std::make_unique<ClockState>(m_dir);
-        m_window = std::make_unique<TMain>(*m_state, ClockServices{clock, sound, clips, launcher, desktop});
+        m_app = std::make_unique<Application>(m_folder.path(), fakes.services());
+        m_app->setWindows(&windows);
+        m_window = std::make_unique<TMain>(*m_app);
         return *m_window;
     }
+    ClockTick &tick() { return m_app->tick(); }
+    bool save() { return m_app->SaveSettings(Application::Report::StandardError); }
 
     TempFolder m_folder;
-    const std::string m_dir = m_folder.path();
-    FakeClock clock;
-    FakeSound sound;
-    NoClips clips;
-    FakeLauncher launcher;
-    FakeDesktop desktop;
-    std::unique_ptr<ClockState> m_state;
+    FakeServices fakes;
+    FakeClock &clock = fakes.clock;
+    FakeSound &sound = fakes.sound;
+    FakeWindows windows;
+    std::unique_ptr<Application> m_app;
     std::unique_ptr<TMain> m_window;
 };
 
@@ -78,7 +61,7 @@ TEST_F(MainWindowTest, OpensWithItsDesignAndTheClockText)
         EXPECT_NE(w.findChild<QWidget *>(QStringLiteral("SpeedButton%1").arg(i)), nullptr) << i;
     // The missing alarm file is created empty.
     EXPECT_EQ(readFile("Alarm.REc"), "");
-    EXPECT_TRUE(w.tick().AlarmInitPending);
+    EXPECT_TRUE(tick().AlarmInitPending);
 }
 
 TEST_F(MainWindowTest, CreationErrorStopsTheStepsAndLosesNoStoredData)
@@ -90,10 +73,15 @@ TEST_F(MainWindowTest, CreationErrorStopsTheStepsAndLosesNoStoredData)
     TMain &w = open();
     EXPECT_EQ(w.creationError(), "'dark blue' is not a valid integer value");
     // The steps after the error were not carried out: the alarm file was not read.
-    EXPECT_FALSE(w.tick().AlarmInitPending);
+    EXPECT_FALSE(tick().AlarmInitPending);
     EXPECT_TRUE(w.speedBarShown());
-    ASSERT_TRUE(w.SaveSettings());
+    // Closed through the ordinary close, as the user closes it.
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.close());
     const std::string ini = readFile("Horavox.ini");
+    // The stored place was never restored, so the design place is not written over it.
+    EXPECT_EQ(ini.find("[Main]"), std::string::npos);
     EXPECT_NE(ini.find("Color=dark blue"), std::string::npos);
     EXPECT_NE(ini.find("Font Name=Arial"), std::string::npos);
     EXPECT_NE(ini.find("SpeedBar=False"), std::string::npos);
@@ -112,17 +100,21 @@ TEST_F(MainWindowTest, FontFitsTheRoomAndEndsInANarrowWindow)
     // 9:59 becomes 10:00: the wider text may shrink the font at the minute check, and never grows it.
     const int before = panel->fontHeight();
     clock.set(encodeDateTime(1996, 3, 4, 10, 0, 0, 5));
-    w.tick().Timer1Timer();
+    tick().Timer1Timer();
     sound.finishSequences();
     EXPECT_EQ(panel->text(), "10:00 AM");
     EXPECT_LE(panel->fontHeight(), before);
     EXPECT_LE(panel->textWidth(panel->text(), panel->fontHeight()), w.MaxTextWidth);
-    w.resize(3, 40);
+    // At the smallest window the font still ends, fitting or at the smallest height.
+    w.toggleSpeedBar();
+    w.resize(1, 1);
     QApplication::processEvents();
-    EXPECT_EQ(panel->fontHeight(), 1);
+    EXPECT_TRUE(panel->fontHeight() == 1 ||
+                panel->textWidth(panel->text(), panel->fontHeight()) <= w.MaxTextWidth);
 }
 
-TEST_F(MainWindowTest, SpeedBarToggleKeepsTheClientAreaAndIsSaved)
+// The window's place across the toggle is for a real window manager to show: the system tests check it.
+TEST_F(MainWindowTest, SpeedBarToggleIsSavedAndTurnsTheHint)
 {
     TMain &w = open();
     const QRect client = w.geometry();
@@ -131,8 +123,7 @@ TEST_F(MainWindowTest, SpeedBarToggleKeepsTheClientAreaAndIsSaved)
     EXPECT_FALSE(w.speedBar()->isVisibleTo(&w));
     EXPECT_EQ(w.clockPanel()->toolTip(), "Show Speedbar");
     EXPECT_EQ(w.clockPanel()->geometry(), QRect(QPoint(0, 0), client.size()));
-    EXPECT_EQ(w.geometry(), client);
-    ASSERT_TRUE(w.SaveSettings());
+    ASSERT_TRUE(save());
     EXPECT_NE(readFile("Horavox.ini").find("SpeedBar=False"), std::string::npos);
     w.toggleSpeedBar();
     EXPECT_TRUE(w.speedBarShown());
@@ -144,12 +135,13 @@ TEST_F(MainWindowTest, CloseWaitsForTheTickThatSpeaks)
     TMain &w = open();
     w.show();
     clock.set(encodeDateTime(1996, 3, 4, 10, 0, 0, 5));
-    w.tick().Timer1Timer();
-    ASSERT_TRUE(w.tick().busy());
+    tick().Timer1Timer();
+    ASSERT_TRUE(tick().busy());
     EXPECT_FALSE(w.close());
     EXPECT_FALSE(w.saved());
     sound.finishSequences();
-    EXPECT_TRUE(w.saved());
+    // The close waits for the event loop, then goes through the ordinary close.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return w.saved(); }, 2000));
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
 }
@@ -167,4 +159,70 @@ TEST_F(MainWindowTest, AnalogDisplayTakesTheSettingsColours)
     EXPECT_EQ(analog->faceColor(), 65280);
     EXPECT_TRUE(analog->showSeconds());
     EXPECT_EQ(analog->geometry(), w.clockPanel()->rect());
+}
+
+TEST_F(MainWindowTest, NeverSmallerThanItsButtonsAndAClockThatCanBeSeen)
+{
+    TMain &w = open();
+    w.show();
+    for (const bool speedBar : {true, false}) {
+        SCOPED_TRACE(speedBar);
+        if (w.speedBarShown() != speedBar)
+            w.toggleSpeedBar();
+        w.resize(1, 1);
+        QApplication::processEvents();
+        if (speedBar) {
+            QWidget *exit = w.findChild<QWidget *>(QStringLiteral("SpeedButton7"));
+            ASSERT_NE(exit, nullptr);
+            EXPECT_LE(exit->geometry().right(), w.speedBar()->width() - 1);
+            EXPECT_GE(w.clockPanel()->height(), 20);
+        } else {
+            EXPECT_GE(w.width(), 60);
+            EXPECT_GE(w.height(), 20);
+        }
+        EXPECT_GE(w.clockPanel()->fontHeight(), 1);
+    }
+}
+
+TEST_F(MainWindowTest, TheSessionsCommitRequestSavesAndTheClockRunsOn)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    m_app->setSetting(&TClockSettings::HowOften, std::int16_t{5}, SettingsKey::HowOften);
+    w.commitForSession();
+    EXPECT_NE(readFile("Horavox.ini").find("HowOften=5"), std::string::npos);
+    EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.saved());
+    EXPECT_TRUE(windows.errors.empty());
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenDoesNotHoldTheCloseButAnAlarmFileDoes)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    // The settings file becomes a folder while the clock runs: said, and the close goes on.
+    std::remove(m_folder.file("Horavox.ini").c_str());
+    std::filesystem::create_directory(m_folder.file("Horavox.ini"));
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(windows.errors.size(), 1u);
+    EXPECT_NE(windows.errors[0].find("Is a directory"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    std::remove(m_folder.file("Alarm.REc").c_str());
+    std::filesystem::create_directory(m_folder.file("Alarm.REc"));
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(windows.errors.size(), 1u);
+    EXPECT_NE(windows.errors[0].find("Alarm.REc could not be written"), std::string::npos);
+    // A signal still ends the program after one try.
+    w.closeForSession();
+    EXPECT_TRUE(w.saved());
+    EXPECT_TRUE(w.close());
 }

@@ -4,7 +4,7 @@
 #include "controls/AnalogClockGeometry.h"
 #include "platform/FakeClock.h"
 
-#include "TestApplication.h"
+#include "tests/support/TestApplication.h"
 
 #include <QPaintEvent>
 #include <QTest>
@@ -77,7 +77,7 @@ protected:
     QImage faceAt(TDateTime t)
     {
         FakeClock still(t);
-        TAnalogClock bare(nullptr, &still);
+        TAnalogClock bare(nullptr, still);
         colour(bare);
         bare.setShowSeconds(false);
         return grabOf(bare);
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(AnaClockTest, WideControlShowsCentredRoundFace)
 {
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     colour(c);
     const QImage img = grabOf(c);
     ASSERT_EQ(img.size(), QSize(198, 70));
@@ -144,7 +144,7 @@ TEST_F(AnaClockTest, SecondHandLeavesNoTrace)
 {
     clock.set(at(10, 9, 30, 200));
     const QImage face = faceAt(clock.Now());
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     colour(c);
     startTicking(c);
     EXPECT_EQ(grabOf(c), withSecondHand(face, 30));
@@ -166,7 +166,7 @@ TEST_F(AnaClockTest, SecondHandLeavesNoTrace)
 TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
 {
     clock.set(at(10, 9, 30));
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     colour(c);
     startTicking(c);
     ASSERT_TRUE(waitTicks(2));
@@ -203,7 +203,7 @@ TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
 TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
 {
     clock.set(at(10, 9, 30, 0));
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     colour(c);
     c.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
@@ -224,7 +224,7 @@ TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
 
 TEST_F(AnaClockTest, TimerStopsWhenDisabledHiddenOrAtIntervalZero)
 {
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     startTicking(c);
     ASSERT_TRUE(waitTicks(2));
 
@@ -254,7 +254,7 @@ TEST_F(AnaClockTest, TimerStopsWhenDisabledHiddenOrAtIntervalZero)
 
 TEST_F(AnaClockTest, SystemColoursFollowThePalette)
 {
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     EXPECT_EQ(c.faceColor(), systemColor(COLOR_WINDOW));
     EXPECT_EQ(c.backColor(), systemColor(COLOR_BTNFACE));
     EXPECT_EQ(c.handsColor(), systemColor(COLOR_ACTIVECAPTION));
@@ -275,7 +275,7 @@ TEST_F(AnaClockTest, SystemColoursFollowThePalette)
 
 TEST_F(AnaClockTest, PropertiesByName)
 {
-    TAnalogClock c(nullptr, &clock);
+    TAnalogClock c(nullptr, clock);
     EXPECT_TRUE(c.setProperty("FaceColor", 0x00FF00));
     EXPECT_EQ(c.faceColor(), 0x00FF00);
     EXPECT_TRUE(c.setProperty("Shape", QVariant::fromValue(csSquare)));

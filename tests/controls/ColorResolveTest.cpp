@@ -1,7 +1,7 @@
 // Stored colours become the colours painted: RGB as stored, system colours from the palette.
 #include "controls/ColorResolve.h"
 
-#include "TestApplication.h"
+#include "tests/support/TestApplication.h"
 
 #include <gtest/gtest.h>
 

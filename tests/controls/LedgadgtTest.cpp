@@ -1,7 +1,7 @@
 // The LED label widget on off-screen grabs: sizes, colon cells, unlit segments, repaints.
 #include "controls/Ledgadgt.h"
 
-#include "TestApplication.h"
+#include "tests/support/TestApplication.h"
 
 #include <QPaintEvent>
 #include <QTest>

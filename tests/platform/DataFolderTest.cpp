@@ -1,5 +1,7 @@
 // The data folder: the environment decides, and the folder is made on first use.
 #include "platform/DataFolder.h"
+#include "platform/HomeFolder.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,22 +10,32 @@
 
 TEST(DataFolder, OrderOfChoice)
 {
-    char tmpl[] = "/tmp/horavox-data-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string base = tmpl;
+    TempFolder base;
     unsetenv("HORAVOX_HOME");
-    setenv("XDG_CONFIG_HOME", (base + "/xdg").c_str(), 1);
-    EXPECT_EQ(dataFolder(), base + "/xdg/horavox");
+    setenv("XDG_CONFIG_HOME", base.file("xdg").c_str(), 1);
+    EXPECT_EQ(dataFolder(), base.file("xdg/horavox"));
     struct stat st
     {
     };
-    ASSERT_EQ(stat((base + "/xdg/horavox").c_str(), &st), 0);
+    ASSERT_EQ(stat(base.file("xdg/horavox").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
     unsetenv("XDG_CONFIG_HOME");
-    setenv("HOME", base.c_str(), 1);
-    EXPECT_EQ(dataFolder(), base + "/.config/horavox");
-    setenv("HORAVOX_HOME", (base + "/own/").c_str(), 1);
-    EXPECT_EQ(dataFile("Alarm.REc"), base + "/own/Alarm.REc");
+    setenv("HOME", base.path().c_str(), 1);
+    EXPECT_EQ(dataFolder(), base.file(".config/horavox"));
+    EXPECT_EQ(homeFolder(), base.path());
+    setenv("HORAVOX_HOME", base.file("own/").c_str(), 1);
+    EXPECT_EQ(dataFolder(), base.file("own"));
     unsetenv("HORAVOX_HOME");
-    std::system(("rm -rf '" + base + "'").c_str());
+}
+
+TEST(DataFolder, WithoutHomeTheUsersEntryIsTheHome)
+{
+    const char *saved = std::getenv("HOME");
+    const std::string before = saved ? saved : "";
+    unsetenv("HOME");
+    const auto home = homeFolder();
+    ASSERT_TRUE(home.has_value());
+    EXPECT_NE(*home, "/tmp");
+    if (saved)
+        setenv("HOME", before.c_str(), 1);
 }

@@ -2,8 +2,10 @@
 #include "platform/SingleInstance.h"
 #include "tests/support/TempFolder.h"
 
+#include "tests/support/TestCoreApplication.h"
 #include <QCoreApplication>
 #include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,14 +18,7 @@ namespace {
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "tests";
-        static char *argv[] = {name};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testCoreApplication(); }
     TempFolder m_folder;
 };
 

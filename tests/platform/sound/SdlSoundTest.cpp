@@ -4,6 +4,8 @@
 #include "platform/sound/SoundMixer.h"
 #include "tests/platform/sound/WavWriter.h"
 
+#include "tests/support/TestCoreApplication.h"
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -31,14 +33,7 @@ std::vector<std::int16_t> constant(int frames, std::int16_t value)
 class SdlSoundTest : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        static int argc = 1;
-        static char name[] = "tests_platform_sound";
-        static char *argv[] = {name, nullptr};
-        if (!QCoreApplication::instance())
-            new QCoreApplication(argc, argv);
-    }
+    static void SetUpTestSuite() { testCoreApplication(); }
 
     void SetUp() override
     {
@@ -302,11 +297,7 @@ TEST_F(SdlSoundTest, StoppedOrReplacedStreamsTakeNothingAndKeepTheirCount)
 
 TEST(SdlSoundWithoutDeviceTest, RunsOnSilent)
 {
-    static int argc = 1;
-    static char name[] = "tests_platform_sound";
-    static char *argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-        new QCoreApplication(argc, argv);
+    testCoreApplication();
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     SdlSound sound;
     EXPECT_FALSE(sound.hasDevice());

@@ -1,0 +1,100 @@
+// Every window of the program is opened here, so the main window and the alarms only ask for them.
+#include "app/windows/ProgramWindows.h"
+
+#include "app/application/Application.h"
+#include "app/mainwindow/AboutBox.h"
+#include "app/msgalarm/Mymsgbox.h"
+#include "controls/Balloon.h"
+#include "platform/help/HelpContext.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+ProgramWindows::ProgramWindows(Application &app, QWidget *main) : m_app(app), m_main(main)
+{
+    m_app.setWindows(this);
+}
+
+ProgramWindows::~ProgramWindows()
+{
+    m_app.setWindows(nullptr);
+}
+
+void ProgramWindows::raise(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+void ProgramWindows::openOptions()
+{
+    // The options dialog opens here once it exists.
+}
+
+void ProgramWindows::openAlarmEditor()
+{
+    // The alarm editor opens here once it exists; whatever its result, the settings are saved after it.
+}
+
+void ProgramWindows::openCdPlayer()
+{
+    // The CD player opens here once it exists; an alarm's request waits in the player's flags.
+}
+
+void ProgramWindows::openTimerUp()
+{
+    // A new count-up timer opens here once it exists.
+}
+
+void ProgramWindows::openTimerDown()
+{
+    // A new count-down timer opens here once it exists.
+}
+
+void ProgramWindows::openMessageAlarm(const std::string &text, const std::string &waveFile)
+{
+    TMsgAlrm::open(m_app.sound(), text, waveFile);
+}
+
+void ProgramWindows::openAbout()
+{
+    if (m_about) {
+        raise(m_about);
+        return;
+    }
+    auto *about = new AboutBox(m_main);
+    about->setAttribute(Qt::WA_DeleteOnClose);
+    about->setWindowModality(Qt::WindowModal);
+    m_about = about;
+    about->open();
+}
+
+void ProgramWindows::showHelp(int context)
+{
+    HelpContext::show(context);
+}
+
+void ProgramWindows::showError(const std::string &text)
+{
+    QWidget *parent = QApplication::activeWindow();
+    if (!parent)
+        parent = m_main;
+    auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
+                                QString::fromStdString(text), QMessageBox::Ok, parent);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+    box->open();
+}
+
+void ProgramWindows::setHints(bool showHints, bool balloons)
+{
+    // Every hint of every window goes through the one balloon hint object: a balloon, the platform's
+    // tool tip, or nothing.
+    TBalloonHint *hints = TBalloonHint::install(qApp);
+    hints->setShowHints(showHints);
+    hints->setActive(balloons);
+}

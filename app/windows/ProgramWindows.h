@@ -1,0 +1,42 @@
+// The register of the program's windows: one options dialog, one alarm editor, one CD player (each
+// opened or raised), any number of timers and message alarms, the about box, help and the error box.
+#pragma once
+
+#include "app/application/WindowRegister.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Application;
+
+class ProgramWindows : public WindowRegister
+{
+public:
+    // main: the main window, which the dialogs are window-modal to and the error box is shown over.
+    ProgramWindows(Application &app, QWidget *main);
+    ~ProgramWindows() override;
+
+    void openOptions() override;
+    void openAlarmEditor() override;
+    void openCdPlayer() override;
+    void openTimerUp() override;
+    void openTimerDown() override;
+    void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
+    void openAbout() override;
+    void showHelp(int context) override;
+    void showError(const std::string &text) override;
+    void setHints(bool showHints, bool balloons) override;
+
+    void setMainWindow(QWidget *main) { m_main = main; }
+
+    // Raises an open window, restoring it when minimized.
+    static void raise(QWidget *window);
+
+private:
+    Application &m_app;
+    QPointer<QWidget> m_main;
+    QPointer<QWidget> m_options;
+    QPointer<QWidget> m_alarmEditor;
+    QPointer<QWidget> m_cdPlayer;
+    QPointer<QWidget> m_about;
+};

@@ -1,0 +1,32 @@
+// The program's windows for tests of the application object: records what it was asked to open.
+#pragma once
+
+#include "app/application/WindowRegister.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeWindows : public WindowRegister
+{
+public:
+    void openOptions() override { opened.push_back("options"); }
+    void openAlarmEditor() override { opened.push_back("alarm editor"); }
+    void openCdPlayer() override { opened.push_back("cd player"); }
+    void openTimerUp() override { opened.push_back("timer up"); }
+    void openTimerDown() override { opened.push_back("timer down"); }
+    void openMessageAlarm(const std::string &text, const std::string &waveFile) override
+    {
+        messages.emplace_back(text, waveFile);
+    }
+    void openAbout() override { opened.push_back("about"); }
+    void showHelp(int context) override { help.push_back(context); }
+    void showError(const std::string &text) override { errors.push_back(text); }
+    void setHints(bool showHints, bool balloons) override { hints = {showHints, balloons}; }
+
+    std::vector<std::string> opened;
+    std::vector<std::pair<std::string, std::string>> messages; // text, wave
+    std::vector<int> help;
+    std::vector<std::string> errors;
+    std::pair<bool, bool> hints{true, true};
+};
