@@ -71,9 +71,18 @@ class Display:
     def window_type(self, window):
         return self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"])
 
+    def is_dialog(self, window):
+        """A message box or dialog: a window of the dialog type, or one kept above another."""
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR"])
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in out or "window id #" in out
+
     def dialogs(self, name):
         """The visible dialog windows (message boxes) of that name."""
-        return [w for w in self.windows(name) if "_NET_WM_WINDOW_TYPE_DIALOG" in self.window_type(w)]
+        return [w for w in self.windows(name) if self.is_dialog(w)]
+
+    def window_list(self):
+        """Every window with a name, for a failure message."""
+        return "\n".join(line for line in self.run(["xwininfo", "-root", "-tree"]).splitlines() if '"' in line)
 
     def frame_extents(self, window):
         """left, right, top, bottom of the window manager's frame, or None when it says nothing."""
@@ -154,8 +163,7 @@ class Clock:
 
     def main_windows(self):
         """The clock's visible main windows (not its message boxes, which are titled "Hora Vox" too)."""
-        return [w for w in self.display.windows("^Hora Vox$")
-                if "_NET_WM_WINDOW_TYPE_DIALOG" not in self.display.window_type(w)]
+        return [w for w in self.display.windows("^Hora Vox$") if not self.display.is_dialog(w)]
 
     def main_window(self, timeout=60):
         found = wait_for(self.main_windows, timeout)

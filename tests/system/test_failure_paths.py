@@ -29,7 +29,7 @@ class FailurePathTest(ClockTestCase):
         self.clock.main_window()
         # Said once, at start-up, naming the cause (in a box, and on standard error).
         self.assertTrue(wait_for(lambda: "Is a directory" in self.clock.log_text(), 20), self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.display.window_list())
         self.display.run(["xdotool", "key", "--window", str(self.display.dialogs("^Hora Vox$")[0]), "Return"])
         self.assertTrue(wait_for(lambda: not self.display.dialogs("^Hora Vox$"), 10))
         # The clock closes, with no second message.
