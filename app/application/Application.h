@@ -49,6 +49,8 @@ public:
     ClipSource &clips() { return m_services.clips; }
     Launcher &launcher() { return m_services.launcher; }
     Desktop &desktop() { return m_services.desktop; }
+    // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
+    CdAudioDevice &cdDevice() { return m_services.cd; }
 
     ClockTick &tick() { return m_tick; }
     // The hot-key service's component; the options dialog's key chooser works on its engine.
