@@ -128,7 +128,6 @@ int main(int argc, char *argv[])
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    for (const std::string &notice : app.startupNotices())
-        app.reportError(notice);
+    app.showStartupNotices();
     return qtApp.exec();
 }
