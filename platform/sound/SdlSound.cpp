@@ -117,10 +117,9 @@ bool SdlSound::Impl::ensureDevice()
         problemTold = true;
         const std::string text = "The sound device could not be opened: " + problem +
                                  ". The clock is silent until it can be; it tries again before every sound.";
+        // Told to whoever listens; one that starts listening later hears of it then.
         if (problemHandler)
             problemHandler(text);
-        else
-            std::fprintf(stderr, "horavox: %s\n", text.c_str());
     }
     return false;
 }
