@@ -37,7 +37,8 @@ constexpr int kSpeedBarWidth = 1 + 26 * 7;
 constexpr int kMinClockHeight = 20;
 constexpr QSize kMinClockOnly(60, 20);
 constexpr int kSettleMs = 500;
-constexpr int kMainWindowHelp = 1;
+// The main window's help context number (the dialogs have theirs; the clock's own windows are 50 up).
+constexpr int kMainWindowHelp = 50;
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
 {
