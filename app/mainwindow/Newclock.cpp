@@ -3,7 +3,7 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
+#include "controls/ClockPanel.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
