@@ -1,5 +1,4 @@
-// ClockPanel: a panel of the old desktop holding the clock text (outer bevel, border, inner bevel, text);
-// the main window's Panel2 and the options dialog's sample.
+// ClockPanel: the clock text in a panel with the old desktop's bevels (main window, options sample).
 #pragma once
 
 #include <QColor>
@@ -35,6 +34,7 @@ public:
     // pixels high without the internal leading (the em size), however little of them the panel shows;
     // 0 leaves the font at its own size.
     void setTextFont(const QFont &font);
+    QFont textFont() const { return m_font; }
     void setFontHeight(int height);
     int fontHeight() const { return m_fontHeight; }
     // The width of text drawn in the panel's font at a font height.

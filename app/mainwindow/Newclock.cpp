@@ -3,12 +3,12 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
-#include "controls/ClockPanel.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
@@ -20,6 +20,7 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdio>
 
 namespace {
@@ -178,17 +179,18 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
 
 void TMain::setStayOnTop(bool onTop)
 {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool shown = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag unmaps the window: put it back where it was, with its title-bar state.
-    if (!SpeedBarShown)
-        setTitleBarShown(this, false);
-    if (shown) {
-        setGeometry(place);
-        show();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // setWindowFlags would unmap the window and map it anew, elsewhere: the flag goes to the window that
+    // exists (a state change the window manager makes in place), which also resets the decorations, so
+    // a hidden title bar is taken away again.
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle()) {
+        window->setFlags(flags);
+        if (!SpeedBarShown)
+            setTitleBarShown(this, false);
     }
 }
 
