@@ -87,6 +87,8 @@ QComboBox *editableCombo(QWidget *parent)
     auto *combo = new QComboBox(parent);
     combo->setEditable(true);
     combo->setInsertPolicy(QComboBox::NoInsert);
+    // No completion: typing "Bold" must not give "BoldItalic", nor "Arial" "Arial Black".
+    combo->setCompleter(nullptr);
     return combo;
 }
 
@@ -139,6 +141,7 @@ TOption::TOption(Application &app, QWidget *parent)
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
+    PageControl->setAccessibleName(QStringLiteral("Pages"));
     PageControl->addTab(buildVoicePage(), QStringLiteral("Voice / Wav"));
     PageControl->addTab(buildDisplayPage(), QStringLiteral("Display"));
     PageControl->addTab(buildControlPage(), QStringLiteral("Control"));
