@@ -26,6 +26,7 @@ class StructureWatch:
     """Records the window's structure events (map, unmap, configure) while it runs."""
 
     def __init__(self, display, window, folder):
+        self.events = None
         self.path = os.path.join(folder, "xev-%d.log" % window)
         self.out = open(self.path, "w")
         self.proc = subprocess.Popen(["stdbuf", "-oL", "xev", "-id", str(window), "-event", "structure"],
@@ -33,15 +34,30 @@ class StructureWatch:
         wait_for(lambda: os.path.getsize(self.path) > 0 or self.proc.poll() is not None, 2)
 
     def stop(self):
-        if self.proc.poll() is None:
+        if self.events is None:
             self.proc.terminate()
             self.proc.wait(5)
-        self.out.close()
-        with open(self.path) as f:
-            return f.read()
+            self.out.close()
+            with open(self.path) as f:
+                self.events = f.read()
+        return self.events
 
 
 class OptionsTest(ClockTestCase):
+
+    def setUp(self):
+        super().setUp()
+        self.watches = []
+
+    def tearDown(self):
+        for watch in self.watches:
+            watch.stop()
+        super().tearDown()
+
+    def watch(self, window):
+        watch = StructureWatch(self.display, window, self.clock.home)
+        self.watches.append(watch)
+        return watch
 
     def key(self, *keys):
         for k in keys:
@@ -94,8 +110,7 @@ class OptionsTest(ClockTestCase):
         self.options_dialog()
         self.key("ctrl+Tab", "alt+t", "alt+s")
 
-        watch = StructureWatch(self.display, window, self.clock.home)
-        self.addCleanup(watch.stop)
+        watch = self.watch(window)
         self.key("Return")
         self.assertTrue(wait_for(lambda: not self.display.windows("^Program Options$"), 10))
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5), self.wm_state(window))
@@ -137,8 +152,7 @@ class OptionsTest(ClockTestCase):
         time.sleep(0.5)
         self.key("o")
         self.options_dialog()
-        watch = StructureWatch(self.display, window, self.clock.home)
-        self.addCleanup(watch.stop)
+        watch = self.watch(window)
         self.key("ctrl+Tab", "ctrl+Tab", "alt+t", "Return")
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5), self.wm_state(window))
         time.sleep(0.5)
