@@ -599,9 +599,10 @@ void TOption::refuseWaveFile()
 
 void TOption::Button2Click()
 {
+    // In the folder of the present file, else the home folder.
     const QFileInfo current(WaveFileName->text());
-    if (!WaveFileName->text().isEmpty() && current.dir().exists())
-        OpenDialog1->setDirectory(current.dir());
+    OpenDialog1->setDirectory(!WaveFileName->text().isEmpty() && current.dir().exists() ? current.dir()
+                                                                                        : QDir::home());
     OpenDialog1->open();
 }
 
