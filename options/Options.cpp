@@ -74,6 +74,13 @@ template <typename W> W *named(W *widget, const char *name, const char *hint = n
     return widget;
 }
 
+QGroupBox *group(const char *caption, const char *name, QWidget *parent)
+{
+    auto *box = new QGroupBox(QString::fromLatin1(caption), parent);
+    box->setObjectName(QLatin1String(name));
+    return box;
+}
+
 QLabel *labelFor(QWidget *control, const QString &caption, QWidget *parent)
 {
     auto *label = new QLabel(caption, parent);
@@ -217,8 +224,7 @@ QWidget *TOption::buildVoicePage()
     whenLayout->addWidget(AfterBtn);
     whenLayout->addStretch();
 
-    HotKeyGroup = new QGroupBox(QStringLiteral("Voice Hot Key"), page);
-    HotKeyGroup->setObjectName(QStringLiteral("HotKeyGroup"));
+    HotKeyGroup = group("Voice Hot Key", "HotKeyGroup", page);
     CheckBox2 = named(new QCheckBox(QStringLiteral("&Enabled"), HotKeyGroup), "CheckBox2");
     MacroKeyComboBox1 = named(new StoredKeyComboBox(HotKeyGroup), "MacroKeyComboBox1");
     MacroKeyComboBox1->setAccessibleName(QStringLiteral("Voice Hot Key"));
@@ -288,8 +294,7 @@ QWidget *TOption::buildDisplayPage()
     AnalogClock1->setGeometry(Sample->rect());
     AnalogClock1->hide();
 
-    auto *colors = new QGroupBox(QStringLiteral("Colors"), page);
-    colors->setObjectName(QStringLiteral("ColorsGroup"));
+    auto *colors = group("Colors", "ColorsGroup", page);
     FontColorBtn =
         named(new QPushButton(QStringLiteral("Font / Hands"), colors), "FontColorBtn", nullptr, 15);
     BackColorBtn = named(new QPushButton(QStringLiteral("Background"), colors), "BackColorBtn", nullptr, 15);
@@ -327,8 +332,7 @@ QWidget *TOption::buildControlPage()
 {
     auto *page = new QWidget(this);
     HelpContext::set(page, kControlPageHelp);
-    auto *program = new QGroupBox(QStringLiteral("Program Options"), page);
-    program->setObjectName(QStringLiteral("ProgramGroup"));
+    auto *program = group("Program Options", "ProgramGroup", page);
     StayOnTop = named(new QCheckBox(QStringLiteral("Stay on &Top"), program), "StayOnTop",
                       "Keep Hora Vox on Top of all windows", 18);
     AutoStart = named(new QCheckBox(QStringLiteral("&Auto Start"), program), "AutoStart",
@@ -343,14 +347,12 @@ QWidget *TOption::buildControlPage()
         programLayout->addWidget(w);
     programLayout->addStretch();
 
-    MenuBarGroup = new QGroupBox(QStringLiteral("Menu Bar Options"), page);
-    MenuBarGroup->setObjectName(QStringLiteral("MenuBarGroup"));
+    MenuBarGroup = group("Menu Bar Options", "MenuBarGroup", page);
     TitleRes = named(new QCheckBox(QStringLiteral("Title Bar &Resources"), MenuBarGroup), "TitleRes",
                      "Display System Resources on Title Bars", 22);
     TitleClock = named(new QCheckBox(QStringLiteral("Title Bar &Clock"), MenuBarGroup), "TitleClock",
                        "Display the time on Title Bars", 23);
-    auto *parentControl = new QGroupBox(QStringLiteral("Parent Control"), MenuBarGroup);
-    parentControl->setObjectName(QStringLiteral("ParentControl"));
+    auto *parentControl = group("Parent Control", "ParentControl", MenuBarGroup);
     AllWin = named(new QRadioButton(QStringLiteral("All &Windows"), parentControl), "AllWin",
                    "Show Title Bar info on All Windows", 24);
     ParentWin = named(new QRadioButton(QStringLiteral("&Parent only"), parentControl), "ParentWin",
