@@ -175,7 +175,7 @@ TOption::TOption(Application &app, QWidget *parent)
     const QList<QWidget *> order = {PageControl,  PlayVoice,    ComboBox1,   PlayWave,     WaveFileName,
                                     Button2,      BeforeBtn,    AfterBtn,    CheckBox2,    MacroKeyComboBox1,
                                     RadioButton1, RadioButton2, FontName,    FontStyle,    BevelOutside,
-                                    BevelWidth,   BevelInside,  BorderWidth, FontColorBtn, BackColorBtn,
+                                    BevelInside,  BevelWidth,   BorderWidth, FontColorBtn, BackColorBtn,
                                     Button1,      StayOnTop,    AutoStart,   ShowSec,      AllShowHints,
                                     CheckBox1,    TitleRes,     TitleClock,  AllWin,       ParentWin,
                                     OKBtn,        CancelBtn,    HelpBtn};

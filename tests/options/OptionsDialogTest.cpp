@@ -505,6 +505,37 @@ TEST_F(OptionsDialogTest, DesignNamesHintsAndHelpContexts)
     EXPECT_EQ(combo->itemText(3), "BoldItalic");
 }
 
+TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
+{
+    TOption &dialog = open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *tabs = control<QTabWidget>("PageControl");
+    auto path = [&](int page, const char *first) {
+        tabs->setCurrentIndex(page);
+        control<QWidget>(first)->setFocus(Qt::TabFocusReason);
+        QStringList names;
+        for (int i = 0; i < 16; ++i) {
+            QWidget *focus = QApplication::focusWidget();
+            // A combo box's edit stands for its box.
+            while (focus && focus->objectName().isEmpty())
+                focus = focus->parentWidget();
+            names << (focus ? focus->objectName() : QStringLiteral("?"));
+            if (names.size() > 1 && names.back() == "OKBtn")
+                break;
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        return names.join(QLatin1Char(' ')).toStdString();
+    };
+    EXPECT_EQ(
+        path(0, "PlayVoice"),
+        "PlayVoice ComboBox1 PlayWave WaveFileName Button2 BeforeBtn CheckBox2 MacroKeyComboBox1 OKBtn");
+    EXPECT_EQ(path(1, "RadioButton1"), "RadioButton1 FontName FontStyle BevelOutside BevelInside BevelWidth "
+                                       "BorderWidth FontColorBtn BackColorBtn OKBtn");
+    EXPECT_EQ(path(2, "StayOnTop"),
+              "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin OKBtn");
+}
+
 TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
 {
     start();
