@@ -7,3 +7,9 @@ class QWidget;
 // title only when neither title nor resize handles are asked for; resizing stays allowed).
 // Changing Qt's window flags instead would unmap the window. Returns false off X11.
 bool setTitleBarShown(QWidget *window, bool shown);
+
+// Asks the window manager to keep the window above the others, or no longer: a _NET_WM_STATE request for
+// a window it manages (in place, the window stays mapped), the property itself for one not mapped yet
+// (Qt merges it into what it sets when it maps the window). Qt's own flag change would make the window
+// anew at its next show, losing the decorations set above. Returns false off X11.
+bool setStaysOnTop(QWidget *window, bool above);

@@ -183,15 +183,12 @@ void TMain::setStayOnTop(bool onTop)
     if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
     flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
-    // setWindowFlags would unmap the window and map it anew, elsewhere: the flag goes to the window that
-    // exists (a state change the window manager makes in place), which also resets the decorations, so
-    // a hidden title bar is taken away again.
+    // Not through setWindowFlags: it unmaps the window and maps it anew (elsewhere), or makes the native
+    // window anew at its next show, without the title-bar state. A window not made yet takes the flag
+    // when it is made; one that exists is told through the window manager, in place.
     overrideWindowFlags(flags);
-    if (QWindow *window = windowHandle()) {
-        window->setFlags(flags);
-        if (!SpeedBarShown)
-            setTitleBarShown(this, false);
-    }
+    if (testAttribute(Qt::WA_WState_Created) && !setStaysOnTop(this, onTop) && windowHandle())
+        windowHandle()->setFlags(flags); // no X11: no window manager state to keep
 }
 
 void TMain::RestorePlacement()

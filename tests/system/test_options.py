@@ -141,26 +141,29 @@ class OptionsTest(ClockTestCase):
 
     def test_stay_on_top_keeps_a_hidden_title_bar_hidden(self):
         self.clock = Clock(PROGRAM, self.display)
-        self.clock.write_file("Horavox.ini", "[Display]\nSpeedBar=False\n")
+        self.clock.write_file("Horavox.ini", "[Display]\nSpeedBar=False\n[Options]\nStay On Top=True\n")
         self.clock.start()
         window = self.clock.main_window()
         hints = lambda: self.display.run(["xprop", "-id", str(window), "_MOTIF_WM_HINTS"])
+        # Started on top without its title bar.
         self.assertTrue(wait_for(lambda: "0x2, 0x0, 0x2" in hints(), 5), hints())
-        place = geometry(self.display, window)
-        # No speed bar: through the context menu.
-        self.display.run(["xdotool", "mousemove", "--window", str(window), "20", "20", "click", "3"])
-        time.sleep(0.5)
-        self.key("o")
-        self.options_dialog()
-        watch = self.watch(window)
-        self.key("ctrl+Tab", "ctrl+Tab", "alt+t", "Return")
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5), self.wm_state(window))
-        time.sleep(0.5)
-        events = watch.stop()
-        self.assertNotIn("UnmapNotify", events)
-        self.assertIn("0x2, 0x0, 0x2", hints())
-        self.assertEqual(geometry(self.display, window), place)
-        self.assertEqual(settings(self.clock)["Options"]["Stay On Top"], "True")
+        place = geometry(self.display, window)
+        for on_top in (False, True):
+            # No speed bar: through the context menu.
+            self.display.run(["xdotool", "mousemove", "--window", str(window), "20", "20", "click", "3"])
+            time.sleep(0.5)
+            self.key("o")
+            self.options_dialog()
+            watch = self.watch(window)
+            self.key("ctrl+Tab", "ctrl+Tab", "alt+t", "Return")
+            self.assertTrue(wait_for(lambda: ("_NET_WM_STATE_ABOVE" in self.wm_state(window)) == on_top, 5),
+                            self.wm_state(window))
+            time.sleep(0.5)
+            self.assertNotIn("UnmapNotify", watch.stop())
+            self.assertIn("0x2, 0x0, 0x2", hints())
+            self.assertEqual(geometry(self.display, window), place)
+            self.assertEqual(settings(self.clock)["Options"]["Stay On Top"], str(on_top))
 
 
 if __name__ == "__main__":
