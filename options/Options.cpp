@@ -8,8 +8,10 @@
 #include "controls/AnaClock.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
+#include "hotkey/MacroEngine.h"
+#include "hotkey/TMacroSet.h"
+#include "hotkey/WMacro.h"
 #include "options/OptionsRules.h"
-#include "options/StoredKeyComboBox.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -226,13 +228,14 @@ QWidget *TOption::buildVoicePage()
 
     HotKeyGroup = group("Voice Hot Key", "HotKeyGroup", page);
     CheckBox2 = named(new QCheckBox(QStringLiteral("&Enabled"), HotKeyGroup), "CheckBox2");
-    MacroKeyComboBox1 = named(new StoredKeyComboBox(HotKeyGroup), "MacroKeyComboBox1");
+    MacroEngine &engine = m_app.macroSet().engine();
+    MacroKeyComboBox1 = named(new TMacroKeyComboBox(engine, HotKeyGroup), "MacroKeyComboBox1");
     MacroKeyComboBox1->setAccessibleName(QStringLiteral("Voice Hot Key"));
     auto *hotKeyLayout = new QGridLayout(HotKeyGroup);
     hotKeyLayout->addWidget(CheckBox2, 0, 0);
     hotKeyLayout->addWidget(MacroKeyComboBox1, 0, 1);
     hotKeyLayout->setColumnStretch(1, 1);
-    if (!haveX11())
+    if (!engine.hotKeysAvailable())
         hotKeyLayout->addWidget(needsX11Note("HotKeyNeedsX11", "Hot keys need an X11 display.", HotKeyGroup),
                                 1, 0, 1, 2);
 

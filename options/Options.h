@@ -20,8 +20,8 @@ class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class StoredKeyComboBox;
 class TAnalogClock;
+class TMacroKeyComboBox;
 class TPlacement;
 
 class TOption : public QDialog
@@ -108,7 +108,7 @@ private:
     QRadioButton *AfterBtn = nullptr;
     QGroupBox *HotKeyGroup = nullptr;
     QCheckBox *CheckBox2 = nullptr;
-    StoredKeyComboBox *MacroKeyComboBox1 = nullptr;
+    TMacroKeyComboBox *MacroKeyComboBox1 = nullptr;
 
     // "Display"
     QRadioButton *RadioButton1 = nullptr;

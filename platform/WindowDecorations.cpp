@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 #include <cstring>
@@ -49,7 +50,11 @@ bool setTitleBarShown(QWidget *window, bool shown)
     xcb_connection_t *c = x11Connection();
     if (!c || !window)
         return false;
-    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    // The window's X window as it is now: the toolkit may make a new one (a flag changed before the
+    // window was first shown) without the widget's own id following.
+    window->winId();
+    const QWindow *handle = window->windowHandle();
+    const xcb_window_t id = static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
     static const char kName[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
@@ -68,7 +73,9 @@ bool setStaysOnTop(QWidget *window, bool above)
     xcb_connection_t *c = x11Connection();
     if (!c || !window)
         return false;
-    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    window->winId();
+    const QWindow *handle = window->windowHandle();
+    const xcb_window_t id = static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t wanted[2] = {internAtom(c, "_NET_WM_STATE_ABOVE"),
                                   internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
@@ -106,4 +113,21 @@ bool setStaysOnTop(QWidget *window, bool above)
     }
     xcb_flush(c);
     return true;
+}
+
+QRect clientGeometryOnScreen(const QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!c || !handle || !window->isVisible())
+        return window ? window->geometry() : QRect();
+    const xcb_window_t id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_translate_coordinates_reply_t *reply =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+    if (!reply)
+        return window->geometry();
+    const QRect real(reply->dst_x, reply->dst_y, window->width(), window->height());
+    free(reply);
+    return real;
 }

@@ -5,6 +5,7 @@
 #include "app/windows/ProgramWindows.h"
 #include "controls/AnaClock.h"
 #include "controls/ClockPanel.h"
+#include "hotkey/WMacro.h"
 #include "options/Options.h"
 #include "platform/help/HelpContext.h"
 #include "tests/support/FakeServices.h"
@@ -415,23 +416,41 @@ TEST_F(OptionsDialogTest, CustomColoursThatCannotBeSavedAreReported)
     EXPECT_NE(windows.errors[0].find("could not be saved"), std::string::npos) << windows.errors[0];
 }
 
-TEST_F(OptionsDialogTest, HotKeyGroupShowsTheStoredKeyAndKeepsIt)
+TEST_F(OptionsDialogTest, HotKeyChooserShowsTheStoredKeyAndOkStoresIt)
 {
     open("[Voice]\nUseHotKey=True\nHotKey=1136\n");
-    QComboBox *key = control<QComboBox>("MacroKeyComboBox1");
-    EXPECT_EQ(key->currentText(), "Shift+F1");
+    auto *key = control<TMacroKeyComboBox>("MacroKeyComboBox1");
+    EXPECT_EQ(key->keyCode(), 1136);
+    EXPECT_EQ(key->keyText(), "Shift+F1");
     EXPECT_TRUE(key->isEnabled());
     click("CheckBox2");
     EXPECT_FALSE(key->isEnabled());
     click("CheckBox2");
     EXPECT_TRUE(key->isEnabled());
+    key->setKeyCode(852);
+    // Nothing reaches the hot key before OK.
+    EXPECT_EQ(m_app->hotKey(), (HotKeySettings{true, 1136}));
     click("OKBtn");
     ASSERT_TRUE(closed());
-    EXPECT_EQ(m_app->hotKey(), (HotKeySettings{true, 1136}));
+    EXPECT_EQ(m_app->hotKey(), (HotKeySettings{true, 852}));
+    EXPECT_NE(m_folder.read("Horavox.ini").find("HotKey=852"), std::string::npos);
+}
+
+TEST_F(OptionsDialogTest, KeyTheEngineDoesNotAcceptLeavesTheChooserEmptyAndOkStoresNoKey)
+{
+    // A plain letter is no hot key: it would be taken away from typing.
+    open("[Voice]\nUseHotKey=True\nHotKey=65\n");
+    auto *key = control<TMacroKeyComboBox>("MacroKeyComboBox1");
+    EXPECT_EQ(key->keyCode(), 0);
+    EXPECT_EQ(key->keyText(), "");
+    click("OKBtn");
+    ASSERT_TRUE(closed());
+    EXPECT_EQ(m_app->hotKey(), (HotKeySettings{true, 0}));
 }
 
 TEST_F(OptionsDialogTest, WithoutXTheHotKeyAndTitleBarGroupsSaySo)
 {
+    fakes.macros.available = false;
     open();
     for (const char *note : {"HotKeyNeedsX11", "TitleBarNeedsX11"}) {
         QLabel *label = control<QLabel>(note);

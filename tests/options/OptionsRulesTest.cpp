@@ -1,7 +1,6 @@
 // The options dialog's rules and working copy without a widget: the sample's room, the interval list,
-// the style and wave-file texts, the key names.
+// the style and wave-file texts.
 #include "options/OptionsRules.h"
-#include "options/KeyCodeName.h"
 #include "options/OptionsWorkingCopy.h"
 
 #include <gtest/gtest.h>
@@ -138,15 +137,6 @@ TEST(OptionsRulesTest, SpinTextAsWholeNumber)
     EXPECT_EQ(WholeNumberOf("-3"), -3);
     for (const char *bad : {"", " ", "-", "1a", "0x10", "99999999999"})
         EXPECT_EQ(WholeNumberOf(bad), std::nullopt) << bad;
-}
-
-TEST(OptionsRulesTest, KeyNames)
-{
-    EXPECT_EQ(KeyCodeName(852), "Ctrl+Alt+T");
-    EXPECT_EQ(KeyCodeName(0x0470), "Shift+F1");
-    EXPECT_EQ(KeyCodeName(0x0720), "Ctrl+Alt+Shift+Space");
-    EXPECT_EQ(KeyCodeName(0x01BA), "Ctrl+Key 186");
-    EXPECT_EQ(KeyCodeName(0), "");
 }
 
 } // namespace
