@@ -32,6 +32,15 @@ xcb_atom_t internAtom(xcb_connection_t *c, const char *name)
     return atom;
 }
 
+// The window's X window as it is now: the toolkit may make a new one (a flag changed before the window
+// was first shown) without the widget's own id following.
+xcb_window_t xWindowOf(QWidget *window)
+{
+    window->winId();
+    const QWindow *handle = window->windowHandle();
+    return static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
+}
+
 // The window manager manages the window once it has given it a WM_STATE.
 bool managed(xcb_connection_t *c, xcb_window_t id)
 {
@@ -50,11 +59,7 @@ bool setTitleBarShown(QWidget *window, bool shown)
     xcb_connection_t *c = x11Connection();
     if (!c || !window)
         return false;
-    // The window's X window as it is now: the toolkit may make a new one (a flag changed before the
-    // window was first shown) without the widget's own id following.
-    window->winId();
-    const QWindow *handle = window->windowHandle();
-    const xcb_window_t id = static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
+    const xcb_window_t id = xWindowOf(window);
     static const char kName[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
@@ -73,9 +78,7 @@ bool setStaysOnTop(QWidget *window, bool above)
     xcb_connection_t *c = x11Connection();
     if (!c || !window)
         return false;
-    window->winId();
-    const QWindow *handle = window->windowHandle();
-    const xcb_window_t id = static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
+    const xcb_window_t id = xWindowOf(window);
     const xcb_atom_t state = internAtom(c, "_NET_WM_STATE");
     const xcb_atom_t wanted[2] = {internAtom(c, "_NET_WM_STATE_ABOVE"),
                                   internAtom(c, "_NET_WM_STATE_STAYS_ON_TOP")};
