@@ -491,6 +491,7 @@ void TOption::showEvent(QShowEvent *event)
     if (!m_shown) {
         m_shown = true;
         guarded([this] { FormShow(); });
+        m_filling = false; // also when filling stopped at an error
     }
     QDialog::showEvent(event);
 }
