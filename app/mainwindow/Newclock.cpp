@@ -3,13 +3,13 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
 #include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
@@ -22,6 +22,7 @@
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -190,18 +191,16 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
 
 void TMain::setStayOnTop(bool onTop)
 {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool shown = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag unmaps the window: put it back where it was, with its title-bar state.
-    if (!SpeedBarShown)
-        setTitleBarShown(this, false);
-    if (shown) {
-        setGeometry(place);
-        show();
-    }
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Not through setWindowFlags: it unmaps the window and maps it anew (elsewhere), or makes the native
+    // window anew at its next show, without the title-bar state. A window not made yet takes the flag
+    // when it is made; one that exists is told through the window manager, in place.
+    overrideWindowFlags(flags);
+    if (testAttribute(Qt::WA_WState_Created) && !setStaysOnTop(this, onTop) && windowHandle())
+        windowHandle()->setFlags(flags); // no X11: no window manager state to keep
 }
 
 void TMain::RestorePlacement()

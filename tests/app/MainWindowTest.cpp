@@ -1,6 +1,6 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
+#include "controls/ClockPanel.h"
 #include "app/mainwindow/Newclock.h"
 #include "controls/AnaClock.h"
 #include "tests/support/FakeServices.h"
