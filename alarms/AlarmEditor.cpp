@@ -804,7 +804,8 @@ std::optional<TDateTime> AlarmEditor::readTime(const TimeGroup &g)
     if (hour && minute && *hour >= 1 && *hour <= 12 && *minute >= 0 && *minute <= 59 &&
         (ampm == "AM" || ampm == "PM"))
         return encodeTime(*hour % 12 + (ampm == "PM" ? 12 : 0), *minute);
-    m_host.showError("'" + text(g.hour) + ":" + text(g.minute) + " " + text(g.ampm) + "' is not a valid time");
+    m_host.showError("'" + text(g.hour) + ":" + text(g.minute) + " " + text(g.ampm) +
+                     "' is not a valid time");
     return std::nullopt;
 }
 

@@ -35,7 +35,8 @@ public:
 
     static constexpr const char *kSaveChangesQuestion = "Alarm has changed.  Save Changes?";
     static constexpr const char *kDeleteQuestion = "Are you sure you want to delete this alarm?";
-    static constexpr const char *kListFullMessage = "The alarm list is full (50 alarms). Delete an alarm first.";
+    static constexpr const char *kListFullMessage =
+        "The alarm list is full (50 alarms). Delete an alarm first.";
 
     // What the controls show. Texts are the bytes the rules work on: a stored text that is not UTF-8
     // keeps its bytes here, and the window shows them with replacement characters.

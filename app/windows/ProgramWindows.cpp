@@ -1,6 +1,7 @@
 // Every window of the program is opened here, so the main window and the alarms only ask for them.
 #include "app/windows/ProgramWindows.h"
 
+#include "alarms/Alarmst.h"
 #include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
@@ -51,7 +52,18 @@ void ProgramWindows::openOptions()
 
 void ProgramWindows::openAlarmEditor()
 {
-    // The alarm editor opens here once it exists; whatever its result, the settings are saved after it.
+    if (m_alarmEditor) {
+        raise(m_alarmEditor);
+        return;
+    }
+    auto *editor = new TAlarmSet(m_app, m_main);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    m_alarmEditor = editor;
+    // Whatever its result, the save point writes the alarm file after it.
+    QObject::connect(editor, &QDialog::finished, editor,
+                     [this] { m_app.SaveSettings(Application::Report::Box); });
+    editor->open();
 }
 
 void ProgramWindows::openCdPlayer()
@@ -94,8 +106,9 @@ void ProgramWindows::showHelp(int context)
 
 void ProgramWindows::showError(const std::string &text)
 {
+    // A window that is closing (the alarm editor at its save point) would take the box with it.
     QWidget *parent = QApplication::activeWindow();
-    if (!parent)
+    if (!parent || !parent->isVisible())
         parent = m_main;
     auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
                                 QString::fromStdString(text), QMessageBox::Ok, parent);

@@ -155,3 +155,35 @@ bool SoundDecoder::appendMemory(const std::vector<std::uint8_t> &wav, std::vecto
     }
     return decode(file, info, out, error);
 }
+
+std::vector<std::string> SoundDecoder::fileExtensions()
+{
+    std::vector<std::string> out;
+    const auto add = [&out](const std::string &ext) {
+        if (!ext.empty() && std::find(out.begin(), out.end(), ext) == out.end())
+            out.push_back(ext);
+    };
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) != 0 || !info.extension)
+            continue;
+        const std::string ext = info.extension;
+        // Headerless data cannot be opened without being told its layout.
+        if ((info.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW)
+            continue;
+        add(ext);
+        // The other names files of these formats go by.
+        if (ext == "aiff")
+            add("aif");
+        else if (ext == "au")
+            add("snd");
+        else if (ext == "oga") {
+            add("ogg");
+            add("opus");
+        }
+    }
+    return out;
+}

@@ -337,7 +337,7 @@ TEST(AlarmEditorCentury, NearestYearEndingInTheDigitsTiesGoingForward)
     const struct
     {
         int today, typed, year;
-    } cases[] = {{1999, 0, 2000}, {2000, 99, 1999}, {2000, 50, 2050}, {2000, 51, 1951},
+    } cases[] = {{1999, 0, 2000},  {2000, 99, 1999}, {2000, 50, 2050}, {2000, 51, 1951},
                  {2025, 75, 2075}, {2025, 76, 1976}, {2025, 25, 2025}, {1996, 96, 1996}};
     for (const auto &c : cases)
         EXPECT_EQ(AlarmEditor::fullYear(c.typed, c.today), c.year) << c.today << " " << c.typed;
@@ -696,9 +696,10 @@ TEST_F(AlarmEditorTest, ChosenPathsThatDoNotFitAreRefused)
     host.chosenFile.reset();
     editor->Button1Click();
     EXPECT_EQ(host.focus.back(), F::AlarmText);
-    EXPECT_EQ(host.fileKinds, (std::vector{AlarmEditorHost::FileKind::Wave, AlarmEditorHost::FileKind::Wave,
-                                           AlarmEditorHost::FileKind::Program, AlarmEditorHost::FileKind::Program,
-                                           AlarmEditorHost::FileKind::Program}));
+    EXPECT_EQ(host.fileKinds,
+              (std::vector{AlarmEditorHost::FileKind::Wave, AlarmEditorHost::FileKind::Wave,
+                           AlarmEditorHost::FileKind::Program, AlarmEditorHost::FileKind::Program,
+                           AlarmEditorHost::FileKind::Program}));
 }
 
 TEST_F(AlarmEditorTest, TypedTextIsLimitedByItsBytes)
