@@ -116,8 +116,8 @@ QLineEdit *flatEdit(QWidget *parent, const char *name, const char *text)
     e->setObjectName(QLatin1String(name));
     e->setFrame(false);
     e->setMaxLength(2);
-    e->setTextMargins(0, 0, 0, 0);
-    e->setContentsMargins(0, 0, 0, 0);
+    // The parts are designed to fit their digits: the edit's own margin of 2 pixels a side would cut them.
+    e->setTextMargins(-1, 0, -1, 0);
     return e;
 }
 
@@ -450,7 +450,7 @@ void TAlarmSet::buildButtonsAndList()
     if (!QFontInfo(courier).fixedPitch())
         courier.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
     AlarmListBox->setFont(courier);
-    AlarmListBox->setUniformItemSizes(true);
+    AlarmListBox->setTextElideMode(Qt::ElideNone); // long texts scroll sideways
     AlarmListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     AlarmListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     QPalette black = AlarmListBox->palette();
@@ -586,6 +586,9 @@ void TAlarmSet::showState()
         if (edit->text() != text) {
             const QSignalBlocker block(edit);
             edit->setText(text);
+            // A narrow field shows its text from the start, not scrolled to a cursor nobody sees.
+            if (!edit->hasFocus())
+                edit->setCursorPosition(0);
         }
     }
     // A long name is shortened in the middle; the tool tip has the whole path.

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -141,6 +142,8 @@ protected:
 
 TEST_F(AlarmSetTest, ControlsStandWhereDesignedWithTheirHintsAndHelp)
 {
+    put(alarm(Daily, at(7, 0), "short"));
+    put(alarm(Daily, at(8, 0), std::string(100, 'x')));
     TAlarmSet &d = open();
     EXPECT_EQ(d.objectName(), "AlarmSet");
     EXPECT_EQ(d.windowTitle(), "Alarm Setup");
@@ -160,6 +163,9 @@ TEST_F(AlarmSetTest, ControlsStandWhereDesignedWithTheirHintsAndHelp)
     EXPECT_EQ(d.BitBtn3->geometry(), QRect(436, 177, 73, 29));
     EXPECT_EQ(d.AlarmListBox->geometry(), QRect(8, 222, 504, 98));
     EXPECT_TRUE(QFontInfo(d.AlarmListBox->font()).fixedPitch());
+    // A long alarm text is scrolled to, not cut.
+    EXPECT_EQ(d.AlarmListBox->textElideMode(), Qt::ElideNone);
+    EXPECT_GT(d.AlarmListBox->horizontalScrollBar()->maximum(), 0);
     EXPECT_EQ(d.AlarmText->toolTip(), "File Name / Message / Program Command");
     EXPECT_EQ(d.SpeedButton1->toolTip(), "Choose Wave file");
     EXPECT_EQ(d.Active->text(), "A&ctive");
