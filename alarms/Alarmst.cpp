@@ -499,9 +499,13 @@ void TAlarmSet::connectControls()
             [this](int i) { run([&] { m_editor.EveryIntervalChange(i); }); });
     connect(EveryDay, &QComboBox::activated, this,
             [this](int i) { run([&] { m_editor.EveryDayChange(i); }); });
-    // A click, and the arrow keys in the list, show the line's alarm.
-    connect(AlarmListBox, &QListWidget::currentRowChanged, this,
-            [this](int row) { run([&] { m_editor.AlarmListBoxClick(row); }); });
+    // A click, and the arrow keys in the list, show the line's alarm; the list getting the focus does
+    // not (it only moves the list's cursor, and would drop a new alarm not yet saved).
+    connect(AlarmListBox, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = AlarmListBox->selectedItems();
+        const int row = selected.isEmpty() ? -1 : AlarmListBox->row(selected.first());
+        run([&] { m_editor.AlarmListBoxClick(row); });
+    });
     connect(AlarmListBox, &QListWidget::itemClicked, this, [this](QListWidgetItem *item) {
         run([&] { m_editor.AlarmListBoxClick(AlarmListBox->row(item)); });
     });

@@ -323,6 +323,42 @@ TEST_F(AlarmSetTest, ClickingAnotherLineDropsUnsavedChanges)
     EXPECT_EQ(d.AlarmText->text(), "second");
 }
 
+TEST_F(AlarmSetTest, TabbingIntoTheListKeepsANewAlarm)
+{
+    put(alarm(Daily, at(7, 0), "first"));
+    TAlarmSet &d = open();
+    QTest::mouseClick(d.Button5, Qt::LeftButton);
+    typeInto(d.AlarmText, "not saved yet");
+    // Tab from the last button goes into the list.
+    d.BitBtn3->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(d.BitBtn3, Qt::Key_Tab);
+    ASSERT_EQ(focused(), d.AlarmListBox);
+    EXPECT_EQ(d.AlarmText->text(), "not saved yet");
+    EXPECT_EQ(d.editor().CurrentSlot, -1);
+}
+
+TEST_F(AlarmSetTest, BytesThatAreNotUtf8AreShownReplacedAndKept)
+{
+    TAlarmRec rec = alarm(Daily, at(7, 0), "R\xE9veil");
+    rec.WaveFile.assign("/home/u/r\xE9veil.wav");
+    put(rec);
+    TAlarmSet &d = open();
+    EXPECT_EQ(d.AlarmText->text(), QString::fromUtf8("R\xEF\xBF\xBDveil"));
+    EXPECT_EQ(d.AlarmWav->text(), QString::fromUtf8("r\xEF\xBF\xBDveil.wav"));
+    QTest::mouseClick(d.STimeMin, Qt::LeftButton);
+    key(d.STimeMin, Qt::Key_Up);
+    QTest::mouseClick(d.SaveAlarmBtn, Qt::LeftButton);
+    EXPECT_EQ(+table()[1].StartTime, at(7, 1));
+    EXPECT_EQ(table()[1].Text.str(), "R\xE9veil");
+    EXPECT_EQ(table()[1].WaveFile.str(), "/home/u/r\xE9veil.wav");
+    // Edited, the text is what the field shows.
+    QTest::mouseClick(d.AlarmText, Qt::LeftButton);
+    QTest::keyClick(d.AlarmText, Qt::Key_End);
+    QTest::keyClick(d.AlarmText, Qt::Key_Exclam);
+    QTest::mouseClick(d.SaveAlarmBtn, Qt::LeftButton);
+    EXPECT_EQ(table()[1].Text.str(), "R\xEF\xBF\xBDveil!");
+}
+
 TEST_F(AlarmSetTest, AFullTableRefusesANewAlarmAndKeepsIt)
 {
     for (int i = 0; i < AlarmTable::kSlots; ++i)
