@@ -139,6 +139,14 @@ void autoSize(QLabel *label, QRect place)
     label->setGeometry(place);
 }
 
+QLabel *label(QWidget *parent, const char *name, const char *text, QRect place)
+{
+    auto *l = new QLabel(QLatin1String(text), parent);
+    l->setObjectName(QLatin1String(name));
+    autoSize(l, place);
+    return l;
+}
+
 // Caption, hint, help context and the name a screen reader says.
 template <typename W> W *described(W *w, const QString &caption, const QString &hint, int help)
 {
@@ -150,12 +158,28 @@ template <typename W> W *described(W *w, const QString &caption, const QString &
     return w;
 }
 
-QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items)
+// A check box, radio button or push button with its caption, hint, help context and place.
+template <typename W>
+W *captioned(QWidget *parent, const char *name, const char *caption, const char *hint, int help, QRect place)
+{
+    auto *w =
+        described(new W(QLatin1String(caption), parent), QLatin1String(caption), QLatin1String(hint), help);
+    w->setObjectName(QLatin1String(name));
+    w->setGeometry(place);
+    return w;
+}
+
+// A drop-down list of fixed items; it has no hint, so a screen reader is given its own name for it.
+QComboBox *dropDown(QWidget *parent, const char *name, const QStringList &items, const char *spokenName,
+                    int help, QRect place)
 {
     auto *c = new QComboBox(parent);
     c->setObjectName(QLatin1String(name));
     c->addItems(items);
     c->setEditable(false);
+    c->setAccessibleName(QLatin1String(spokenName));
+    HelpContext::set(c, help);
+    c->setGeometry(place);
     return c;
 }
 
@@ -227,18 +251,11 @@ void TAlarmSet::buildUpperPanel()
     Panel1->setGeometry(design(9, 8, 424, 197));
 
     Active =
-        described(new QCheckBox(QStringLiteral("A&ctive"), Panel1), "A&ctive", "Activate this alarm", 27);
-    Active->setObjectName(QStringLiteral("Active"));
-    Active->setGeometry(design(9, 3, 63, 17));
-    StartMin = described(new QCheckBox(QStringLiteral("Run &Minimized"), Panel1), "Run &Minimized",
-                         "Run program in Minimized state", 28);
-    StartMin->setObjectName(QStringLiteral("StartMin"));
-    StartMin->setGeometry(design(75, 3, 117, 17));
-
-    Button1 = described(new QPushButton(QStringLiteral("&Browse"), Panel1), "&Browse",
-                        "Browse program file names", 29);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setGeometry(design(8, 24, 62, 25));
+        captioned<QCheckBox>(Panel1, "Active", "A&ctive", "Activate this alarm", 27, design(9, 3, 63, 17));
+    StartMin = captioned<QCheckBox>(Panel1, "StartMin", "Run &Minimized", "Run program in Minimized state",
+                                    28, design(75, 3, 117, 17));
+    Button1 = captioned<QPushButton>(Panel1, "Button1", "&Browse", "Browse program file names", 29,
+                                     design(8, 24, 62, 25));
     Button1->setFocusPolicy(Qt::ClickFocus); // not a tab stop; Alt+B reaches it
     Button1->setAutoDefault(false);
     AlarmText = described(new QLineEdit(Panel1), {}, "File Name / Message / Program Command", 30);
@@ -267,43 +284,23 @@ void TAlarmSet::buildUpperPanel()
     AlarmWav->setPalette(black);
     AlarmWav->setAccessibleName(QStringLiteral("Wave file"));
 
-    STimeHour = described(flatEdit(Panel1, "STimeHour", "12"), {}, "Start time", 31);
-    Label2 = new QLabel(QStringLiteral("St&art"), Panel1);
-    Label2->setObjectName(QStringLiteral("Label2"));
-    autoSize(Label2, design(139, 58, 28, 13));
+    // The start and the stop time: hour, separator, minutes, AM/PM and their spin button.
+    buildTimeFields({STimeHour, Edit2, STimeMin, STimeAP, STimeCtrl},
+                    {"STimeHour", "Edit2", "STimeMin", "STimeAP", "STimeCtrl"}, {176, 192, 196, 217, 241},
+                    {17, 5, 21, 23, 15}, "Start time");
+    Label2 = label(Panel1, "Label2", "St&art", design(139, 58, 28, 13));
     Label2->setBuddy(STimeHour);
     Bevel1 = bevel(Panel1, "Bevel1");
     Bevel1->setGeometry(design(174, 56, 83, 18));
-    STimeHour->setGeometry(design(176, 57, 17, 15));
-    Edit2 = separator(Panel1, "Edit2", ":");
-    Edit2->setGeometry(design(192, 57, 5, 15));
-    HelpContext::set(Edit2, 31);
-    STimeMin = described(flatEdit(Panel1, "STimeMin", "00"), {}, "Start time", 31);
-    STimeMin->setGeometry(design(196, 57, 21, 15));
-    STimeAP = described(flatEdit(Panel1, "STimeAP", "pm"), {}, "Start time", 31);
-    STimeAP->setGeometry(design(217, 57, 23, 15));
-    STimeCtrl = described(new SpinButton(Panel1), {}, "Start time", 31);
-    STimeCtrl->setObjectName(QStringLiteral("STimeCtrl"));
-    STimeCtrl->setGeometry(design(241, 57, 15, 16));
+    Bevel1->lower();
 
-    CTimeActive =
-        described(new QCheckBox(QStringLiteral("Sto&p"), Panel1), "Sto&p", "Set a stopping time", 31);
-    CTimeActive->setObjectName(QStringLiteral("CTimeActive"));
-    CTimeActive->setGeometry(design(280, 58, 50, 17));
+    CTimeActive = captioned<QCheckBox>(Panel1, "CTimeActive", "Sto&p", "Set a stopping time", 31,
+                                       design(280, 58, 50, 17));
     Bevel2 = bevel(Panel1, "Bevel2");
     Bevel2->setGeometry(design(332, 56, 84, 18));
-    CTimeHour = described(flatEdit(Panel1, "CTimeHour", "12"), {}, "Stop time", 31);
-    CTimeHour->setGeometry(design(335, 57, 17, 15));
-    Edit3 = separator(Panel1, "Edit3", ":");
-    Edit3->setGeometry(design(352, 57, 5, 15));
-    HelpContext::set(Edit3, 31);
-    CtimeMin = described(flatEdit(Panel1, "CtimeMin", "00"), {}, "Stop time", 31);
-    CtimeMin->setGeometry(design(357, 57, 22, 15));
-    CTimeAP = described(flatEdit(Panel1, "CTimeAP", "pm"), {}, "Stop time", 31);
-    CTimeAP->setGeometry(design(379, 57, 19, 15));
-    CTimeCtrl = described(new SpinButton(Panel1), {}, "Stop time", 31);
-    CTimeCtrl->setObjectName(QStringLiteral("CTimeCtrl"));
-    CTimeCtrl->setGeometry(design(399, 57, 15, 16));
+    buildTimeFields({CTimeHour, Edit3, CtimeMin, CTimeAP, CTimeCtrl},
+                    {"CTimeHour", "Edit3", "CtimeMin", "CTimeAP", "CTimeCtrl"}, {335, 352, 357, 379, 399},
+                    {17, 5, 22, 19, 15}, "Stop time");
     // The parts say which part they are to a screen reader.
     for (auto [edit, part] : {std::pair{STimeHour, "hour"},
                               {STimeMin, "minutes"},
@@ -319,12 +316,30 @@ void TAlarmSet::buildUpperPanel()
     Panel2->setGeometry(design(8, 82, 408, 4));
 }
 
+void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> &names,
+                                const std::array<int, 5> &x, const std::array<int, 5> &width,
+                                const char *hint)
+{
+    const auto place = [&](QWidget *w, int i) {
+        w->setObjectName(QLatin1String(names[static_cast<std::size_t>(i)]));
+        w->setGeometry(
+            design(x[static_cast<std::size_t>(i)], 57, width[static_cast<std::size_t>(i)], i == 4 ? 16 : 15));
+    };
+    f.hour = described(flatEdit(Panel1, names[0], "12"), {}, QLatin1String(hint), 31);
+    f.separator = separator(Panel1, names[1], ":");
+    HelpContext::set(f.separator, 31);
+    f.minute = described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), 31);
+    f.ampm = described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), 31);
+    f.spin = described(new SpinButton(Panel1), {}, QLatin1String(hint), 31);
+    const std::array<QWidget *, 5> widgets = {f.hour, f.separator, f.minute, f.ampm, f.spin};
+    for (int i = 0; i < 5; ++i)
+        place(widgets[static_cast<std::size_t>(i)], i);
+}
+
 void TAlarmSet::buildKindRows()
 {
-    OnceBtn =
-        described(new QRadioButton(QStringLiteral("&Once"), Panel1), "&Once", "Set for one time only", 32);
-    OnceBtn->setObjectName(QStringLiteral("OnceBtn"));
-    OnceBtn->setGeometry(design(8, 97, 65, 17));
+    OnceBtn = captioned<QRadioButton>(Panel1, "OnceBtn", "&Once", "Set for one time only", 32,
+                                      design(8, 97, 65, 17));
     Bevel4 = bevel(Panel1, "Bevel4");
     Bevel4->setGeometry(design(85, 95, 97, 18));
     AMonth = described(flatEdit(Panel1, "AMonth", "12"), {}, "Date to run alarm", 32);
@@ -346,60 +361,38 @@ void TAlarmSet::buildKindRows()
     }
     for (auto [edit, part] : {std::pair{AMonth, "month"}, {ADay, "day"}, {AYear, "year"}})
         edit->setAccessibleDescription(QLatin1String(part));
-    ADayName = new QLabel(QStringLiteral("DayName"), Panel1);
-    ADayName->setObjectName(QStringLiteral("ADayName"));
-    autoSize(ADayName, design(190, 97, 55, 13));
+    ADayName = label(Panel1, "ADayName", "DayName", design(190, 97, 55, 13));
     HelpContext::set(ADayName, 32);
-    TodayBtn = described(new QPushButton(QStringLiteral("&Today"), Panel1), "&Today", {}, 32);
-    TodayBtn->setObjectName(QStringLiteral("TodayBtn"));
-    TodayBtn->setGeometry(design(275, 94, 64, 22));
+    TodayBtn = captioned<QPushButton>(Panel1, "TodayBtn", "&Today", "", 32, design(275, 94, 64, 22));
     TodayBtn->setAccessibleDescription(QStringLiteral("Set for today's date"));
     TodayBtn->setAutoDefault(false);
 
-    RecursBtn =
-        described(new QRadioButton(QStringLiteral("&Recurs"), Panel1), "&Recurs", "set recurring times", 33);
-    RecursBtn->setObjectName(QStringLiteral("RecursBtn"));
-    RecursBtn->setGeometry(design(8, 123, 71, 17));
-    RecursWhich = described(dropDown(Panel1, "RecursWhich", {"every", "1st", "2nd", "3rd", "4th", "last"}),
-                            {}, "Which of the days", 33);
-    RecursWhich->setToolTip({});
-    RecursWhich->setGeometry(design(86, 119, 98, 20));
-    RecursDay = described(dropDown(Panel1, "RecursDay", kWeekdays + QStringList{"Weekday", "Weekend"}), {},
-                          "Recurring day", 33);
-    RecursDay->setToolTip({});
-    RecursDay->setGeometry(design(197, 119, 104, 20));
+    RecursBtn = captioned<QRadioButton>(Panel1, "RecursBtn", "&Recurs", "set recurring times", 33,
+                                        design(8, 123, 71, 17));
+    RecursWhich = dropDown(Panel1, "RecursWhich", {"every", "1st", "2nd", "3rd", "4th", "last"},
+                           "Which of the days", 33, design(86, 119, 98, 20));
+    RecursDay = dropDown(Panel1, "RecursDay", kWeekdays + QStringList{"Weekday", "Weekend"}, "Recurring day",
+                         33, design(197, 119, 104, 20));
 
-    EveryBtn =
-        described(new QRadioButton(QStringLiteral("&Every"), Panel1), "&Every", "Set for intervals", 34);
-    EveryBtn->setObjectName(QStringLiteral("EveryBtn"));
-    EveryBtn->setGeometry(design(8, 147, 66, 17));
-    EveryMin = described(new SpinEdit(Panel1), {}, "Interval", 34);
-    EveryMin->setToolTip({});
+    EveryBtn = captioned<QRadioButton>(Panel1, "EveryBtn", "&Every", "Set for intervals", 34,
+                                       design(8, 147, 66, 17));
+    EveryMin = new SpinEdit(Panel1);
     EveryMin->setObjectName(QStringLiteral("EveryMin"));
+    EveryMin->setAccessibleName(QStringLiteral("Interval"));
+    HelpContext::set(EveryMin, 34);
     EveryMin->setGeometry(design(86, 143, 41, 22));
     EveryMin->edit()->setText(QStringLiteral("1"));
-    EveryInterval =
-        described(dropDown(Panel1, "EveryInterval", {"minutes", "hours"}), {}, "Interval unit", 34);
-    EveryInterval->setToolTip({});
-    EveryInterval->setGeometry(design(137, 144, 89, 20));
-    Label6 = new QLabel(QStringLiteral("on"), Panel1);
-    Label6->setObjectName(QStringLiteral("Label6"));
-    autoSize(Label6, design(233, 148, 15, 13));
-    EveryDay =
-        described(dropDown(Panel1, "EveryDay", kWeekdays + QStringList{"Everyday", "Weekdays", "Weekends"}),
-                  {}, "Interval days", 34);
-    EveryDay->setToolTip({});
-    EveryDay->setGeometry(design(257, 144, 105, 20));
+    EveryInterval = dropDown(Panel1, "EveryInterval", {"minutes", "hours"}, "Interval unit", 34,
+                             design(137, 144, 89, 20));
+    Label6 = label(Panel1, "Label6", "on", design(233, 148, 15, 13));
+    EveryDay = dropDown(Panel1, "EveryDay", kWeekdays + QStringList{"Everyday", "Weekdays", "Weekends"},
+                        "Interval days", 34, design(257, 144, 105, 20));
 
-    DailyBtn =
-        described(new QRadioButton(QStringLiteral("Dail&y"), Panel1), "Dail&y", "Set a Daily alarm", 35);
-    DailyBtn->setObjectName(QStringLiteral("DailyBtn"));
-    DailyBtn->setGeometry(design(8, 173, 61, 17));
+    DailyBtn = captioned<QRadioButton>(Panel1, "DailyBtn", "Dail&y", "Set a Daily alarm", 35,
+                                       design(8, 173, 61, 17));
     Bevel3 = bevel(Panel1, "Bevel3");
     Bevel3->setGeometry(design(225, 169, 196, 22));
-    Label3 = new QLabel(QStringLiteral("Next:"), Panel1);
-    Label3->setObjectName(QStringLiteral("Label3"));
-    autoSize(Label3, design(229, 172, 31, 13));
+    Label3 = label(Panel1, "Label3", "Next:", design(229, 172, 31, 13));
     NextLbl = new QLabel(Panel1);
     NextLbl->setObjectName(QStringLiteral("NextLbl"));
     NextLbl->setGeometry(design(268, 172, 149, 16));
@@ -411,10 +404,7 @@ void TAlarmSet::buildButtonsAndList()
 {
     const auto button = [this](const char *name, const char *caption, const char *hint, int help,
                                QRect place) {
-        auto *b = described(new QPushButton(QLatin1String(caption), this), QLatin1String(caption),
-                            QLatin1String(hint), help);
-        b->setObjectName(QLatin1String(name));
-        b->setGeometry(place);
+        auto *b = captioned<QPushButton>(this, name, caption, hint, help, place);
         b->setAutoDefault(false);
         return b;
     };
@@ -429,15 +419,9 @@ void TAlarmSet::buildButtonsAndList()
     BitBtn3->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
     HelpContext::connectButton(BitBtn3);
 
-    const auto heading = [this](const char *name, const char *text, QRect place) {
-        auto *l = new QLabel(QLatin1String(text), this);
-        l->setObjectName(QLatin1String(name));
-        autoSize(l, place);
-        return l;
-    };
-    Label4 = heading("Label4", "Start time", design(10, 208, 55, 13));
-    Label5 = heading("Label5", "Recuring", design(98, 208, 52, 13));
-    Label7 = heading("Label7", "Alarm Text", design(283, 208, 61, 13));
+    Label4 = label(this, "Label4", "Start time", design(10, 208, 55, 13));
+    Label5 = label(this, "Label5", "Recuring", design(98, 208, 52, 13));
+    Label7 = label(this, "Label7", "Alarm Text", design(283, 208, 61, 13));
 
     AlarmListBox = new QListWidget(this);
     AlarmListBox->setObjectName(QStringLiteral("AlarmListBox"));

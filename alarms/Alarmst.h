@@ -114,7 +114,17 @@ private:
     void selectAll(EditorField field) override;
     void closeDialog() override;
 
+    struct TimeFields
+    {
+        QLineEdit *&hour;
+        QLabel *&separator;
+        QLineEdit *&minute;
+        QLineEdit *&ampm;
+        SpinButton *&spin;
+    };
     void buildUpperPanel();
+    void buildTimeFields(TimeFields fields, const std::array<const char *, 5> &names,
+                         const std::array<int, 5> &x, const std::array<int, 5> &width, const char *hint);
     void buildKindRows();
     void buildButtonsAndList();
     void connectControls();
