@@ -112,13 +112,15 @@ TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
     every.EveryCount = 1;
     every.EveryUnit = 1;
     every.EveryDays = 8;
+    // The first check's own minute is due, however far into it the check comes.
     check(at(8, 58), true);
-    EXPECT_EQ(messages(), std::vector<std::string>{}); // the every-minute series is ahead
-    check(at(8, 59));
     EXPECT_EQ(messages(), std::vector<std::string>{"Every minute"});
+    check(at(8, 59));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Every minute", "Every minute"}));
 
     check(at(9, 5)); // 9:00 to 9:04 never seen
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Every minute", "Missed", "Every minute"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Every minute", "Every minute", "Missed", "Every minute"}));
     EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
     EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
     EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 6)));
@@ -212,4 +214,23 @@ TEST_F(AlarmPassesTest, ClockSetBackRepeatsNothing)
     EXPECT_EQ(launcher.started.size(), 1u);
     EXPECT_EQ(desktop.closed.size(), 1u);
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+TEST_F(AlarmPassesTest, AnEverySeriesLateRunIsMadeWhenItsStopTimeHasCome)
+{
+    // Every 30 minutes from 3:00 PM, the series ending at 5:00 PM; the tick is held from 5:00 to 5:01.
+    TAlarmRec &every = table[1];
+    every = alarm("Stretch");
+    every.Kind = Every;
+    every.StartTime = encodeTime(15, 0);
+    every.StopOn = 1;
+    every.StopTime = encodeTime(17, 0);
+    every.EveryCount = 30;
+    every.EveryUnit = 1;
+    every.EveryDays = 8;
+    check(at(16, 58), true);
+    check(at(16, 59));
+    EXPECT_TRUE(host.messages.empty());
+    check(at(17, 1));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Stretch"});
 }

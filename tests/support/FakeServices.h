@@ -2,6 +2,8 @@
 #pragma once
 
 #include "app/application/ClockServices.h"
+#include "cdplayer/SimulatedCdDevice.h"
+#include "hotkey/FakeMacroEngine.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
 #include "platform/FakeLauncher.h"
@@ -29,6 +31,11 @@ struct FakeServices
     FakeLauncher launcher;
     FakeDesktop desktop;
     FakeProgramRestart restart;
+    FakeMacroEngine macros;
+    SimulatedCdDevice cd;
 
-    ClockServices services() { return ClockServices{clock, sound, clips, launcher, desktop, restart}; }
+    ClockServices services()
+    {
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros, cd};
+    }
 };
