@@ -687,11 +687,18 @@ void AlarmEditor::FormActivate()
     UpdateControlStates();
     AlarmChanged = false;
     m_host.setFocus(EditorField::AlarmText);
-    if (m_table.loadState() != AlarmTable::LoadState::Loaded) {
-        const std::string why = m_file.loadError.empty() ? std::string() : " (" + m_file.loadError + ")";
-        m_host.warn("The alarm file " + m_file.path + " could not be read when the clock started" + why +
-                    ". Alarms saved now work while the clock runs, but they are not written to the file, "
-                    "so that nothing in it is lost.");
+    const AlarmTable::LoadState load = m_table.loadState();
+    if (load != AlarmTable::LoadState::Loaded) {
+        std::string why;
+        if (load == AlarmTable::LoadState::Failed && !m_file.loadError.empty())
+            why = m_file.loadError;
+        else if (load == AlarmTable::LoadState::Failed)
+            why = "The alarm file " + m_file.path + " could not be read when the clock started";
+        else
+            why = "The alarm file " + m_file.path + " was not read when the clock started" +
+                  (m_file.startupError.empty() ? "" : ": " + m_file.startupError);
+        m_host.warn(why + ". Alarms saved now work while the clock runs, but they are not written to the "
+                          "file, so that nothing in it is lost.");
     }
 }
 

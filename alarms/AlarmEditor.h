@@ -58,11 +58,13 @@ public:
         bool isEnabled(Group g) const { return enabled[static_cast<std::size_t>(g)]; }
     };
 
-    // Where the alarm file is, and why it could not be read at start-up (empty when it was).
+    // Where the alarm file is and, when the table was not loaded from it at start-up, why: the load's
+    // own error, or the start-up error that came before the load.
     struct FileState
     {
         std::string path;
         std::string loadError;
+        std::string startupError;
     };
 
     AlarmEditor(AlarmTable &table, const Clock &clock, AlarmEditorHost &host, FileState file = {});

@@ -190,10 +190,8 @@ const QStringList kWeekdays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thur
 TAlarmSet::TAlarmSet(Application &app, QWidget *parent)
     : QDialog(parent), m_app(app),
       m_editor(app.alarmTable(), app.clock(), *this,
-               AlarmEditor::FileState{app.dataFile(kAlarmFileName),
-                                      app.alarmTable().loadState() == AlarmTable::LoadState::Loaded
-                                          ? std::string()
-                                          : app.creationError()})
+               AlarmEditor::FileState{app.dataFile(kAlarmFileName), app.alarmTable().loadError(),
+                                      app.creationError()})
 {
     setObjectName(QStringLiteral("AlarmSet"));
     setWindowTitle(QStringLiteral("Alarm Setup"));

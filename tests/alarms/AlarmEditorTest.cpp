@@ -7,6 +7,7 @@
 #include "tests/support/TempFolder.h"
 
 #include <deque>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 using namespace alarmtest;
@@ -716,14 +717,27 @@ TEST_F(AlarmEditorTest, TypedTextIsLimitedByItsBytes)
 
 TEST_F(AlarmEditorTest, AnUnreadAlarmFileIsReportedWhenTheEditorOpens)
 {
-    AlarmTable unread;
-    AlarmEditor e(unread, clock, host, {"/home/u/.config/horavox/Alarm.REc", "I/O error 13"});
+    // The load failed (a folder stands where the file should be): its own error says why.
+    AlarmTable failed;
+    std::filesystem::create_directory(folder.file("dir"));
+    EXPECT_THROW(failed.LoadAlarmTable(folder.file("dir")), std::exception);
+    ASSERT_EQ(failed.loadState(), AlarmTable::LoadState::Failed);
+    AlarmEditor e(failed, clock, host, {folder.file("dir"), failed.loadError(), ""});
     e.FormActivate();
     ASSERT_EQ(host.warnings.size(), 1u);
-    EXPECT_NE(host.warnings[0].find("/home/u/.config/horavox/Alarm.REc could not be read when the clock "
-                                    "started (I/O error 13)"),
-              std::string::npos);
+    EXPECT_EQ(host.warnings[0].rfind(failed.loadError() + ". Alarms saved now work while the clock runs", 0),
+              0u);
     // Later activations change nothing.
     e.FormActivate();
     EXPECT_EQ(host.warnings.size(), 1u);
+    // Not read at all: the start-up error before it says why.
+    AlarmTable unread;
+    AlarmEditor u(unread, clock, host,
+                  {"/home/u/.config/horavox/Alarm.REc", "", "'dark blue' is not a valid integer value"});
+    u.FormActivate();
+    ASSERT_EQ(host.warnings.size(), 2u);
+    EXPECT_NE(
+        host.warnings[1].find("The alarm file /home/u/.config/horavox/Alarm.REc was not read when the clock "
+                              "started: 'dark blue' is not a valid integer value. Alarms saved now"),
+        std::string::npos);
 }

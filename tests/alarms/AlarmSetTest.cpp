@@ -438,7 +438,7 @@ TEST_F(AlarmSetTest, AnUnreadAlarmFileIsSaidWhenTheDialogOpens)
     table() = unread; // as if the file could not be read at start-up
     open();
     ASSERT_NE(box(), nullptr);
-    EXPECT_TRUE(box()->text().contains("could not be read when the clock started"));
+    EXPECT_TRUE(box()->text().contains("was not read when the clock started"));
 }
 
 // Opened from the main window's button: one at a time, window-modal, and the save point after it.

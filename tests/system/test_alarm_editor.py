@@ -26,7 +26,7 @@ class AlarmEditorTest(ClockTestCase):
         self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
 
     def open_editor(self, clock):
-        main = clock.main_window(20)
+        main = clock.main_window()
         # The speed bar's Alarms button.
         self.display.run(["xdotool", "mousemove", "--window", str(main), "39", "13", "click", "1"])
         found = wait_for(lambda: self.display.windows("^Alarm Setup$"), 20)
@@ -72,8 +72,7 @@ class AlarmEditorTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: not self.display.windows("^Open$"), 10))
 
         # 5 seconds before 8:59: the alarm runs at its minute, the editor still open.
-        with open(self.clock.time_file, "w") as f:
-            f.write("@2024-05-06 08:58:55\n")
+        self.clock.move_clock_to("2024-05-06 08:58:55")
         self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 30), self.clock.log_text())
         self.assertTrue(self.display.windows("^Alarm Setup$"))
         self.assertEqual(self.alarm_file_size(self.clock), 0)  # made empty at start-up, written at closing
