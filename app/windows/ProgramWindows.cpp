@@ -1,6 +1,7 @@
 // Every window of the program is opened here, so the main window and the alarms only ask for them.
 #include "app/windows/ProgramWindows.h"
 
+#include "alarms/Alarmst.h"
 #include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
@@ -48,7 +49,18 @@ void ProgramWindows::openOptions()
 
 void ProgramWindows::openAlarmEditor()
 {
-    // The alarm editor opens here once it exists; whatever its result, the settings are saved after it.
+    if (m_alarmEditor) {
+        raise(m_alarmEditor);
+        return;
+    }
+    auto *editor = new TAlarmSet(m_app, m_main);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    m_alarmEditor = editor;
+    // Whatever its result, the save point writes the alarm file after it.
+    QObject::connect(editor, &QDialog::finished, editor,
+                     [this] { m_app.SaveSettings(Application::Report::Box); });
+    editor->open();
 }
 
 void ProgramWindows::openCdPlayer()
@@ -91,7 +103,8 @@ void ProgramWindows::showHelp(int context)
 
 void ProgramWindows::showError(const std::string &text)
 {
-    // Not over a window that is closing (a dialog whose OK led to the error): it would take the box along.
+    // Not over a window that is closing (a dialog whose OK or close led to the error): it would take
+    // the box along.
     QWidget *parent = QApplication::activeWindow();
     if (!parent || !parent->isVisible())
         parent = m_main;
