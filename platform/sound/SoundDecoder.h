@@ -16,8 +16,6 @@ public:
     // when the sound cannot be opened or decoded; error then says why.
     static bool appendFile(const std::string &path, std::vector<std::int16_t> &out,
                            std::string *error = nullptr);
-    // The file name extensions of the formats it reads (lower case, without the dot), for file choosers.
-    static std::vector<std::string> fileExtensions();
     static bool appendMemory(const std::vector<std::uint8_t> &wav, std::vector<std::int16_t> &out,
                              std::string *error = nullptr);
 
