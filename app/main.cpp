@@ -5,6 +5,7 @@
 #include "app/mainwindow/AppIcon.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
 #include "platform/ShutdownWatch.h"
@@ -94,11 +95,12 @@ int main(int argc, char *argv[])
     HelpContext::installF1(&qtApp);
 
     SystemClock clock;
+    BootClock elapsed;
     SdlSound sound;
     QtClipSource clips;
     XcbDesktop desktop;
     WaiterRestart restart(homeFolder().value_or(std::string()));
-    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, elapsed});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);

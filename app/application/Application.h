@@ -48,6 +48,7 @@ public:
     ClipSource &clips() { return m_services.clips; }
     Launcher &launcher() { return m_services.launcher; }
     Desktop &desktop() { return m_services.desktop; }
+    const ElapsedClock &elapsedClock() const { return m_services.elapsed; }
 
     ClockTick &tick() { return m_tick; }
     AlarmActions &alarmActions() { return m_alarmActions; }

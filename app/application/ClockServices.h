@@ -4,6 +4,7 @@
 class ClipSource;
 class Clock;
 class Desktop;
+class ElapsedClock;
 class Launcher;
 class ProgramRestart;
 class Sound;
@@ -15,5 +16,6 @@ struct ClockServices
     ClipSource &clips;
     Launcher &launcher;
     Desktop &desktop;
-    ProgramRestart &restart; // a DOS line: the program runs while the clock is closed
+    ProgramRestart &restart;     // a DOS line: the program runs while the clock is closed
+    const ElapsedClock &elapsed; // how long something took: the timers
 };

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <memory>
+#include <vector>
 
 class Application;
 class QObject;
@@ -35,11 +36,14 @@ public:
     static void raise(QWidget *window);
 
 private:
+    void keepTimer(QWidget *timer);
+
     Application &m_app;
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_options;
     QPointer<QWidget> m_alarmEditor;
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
+    std::vector<QPointer<QWidget>> m_timers; // closed ones are null
     std::unique_ptr<QObject> m_hintFilter;
 };

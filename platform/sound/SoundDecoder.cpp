@@ -155,3 +155,34 @@ bool SoundDecoder::appendMemory(const std::vector<std::uint8_t> &wav, std::vecto
     }
     return decode(file, info, out, error);
 }
+
+std::vector<std::string> SoundDecoder::fileExtensions()
+{
+    std::vector<std::string> extensions;
+    auto add = [&](std::string extension) {
+        for (char &c : extension)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (!extension.empty() && std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+            extensions.push_back(std::move(extension));
+    };
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO format{};
+        format.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof format) != 0 || !format.extension)
+            continue;
+        // Headerless samples cannot be opened without being told their layout.
+        if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_RAW)
+            continue;
+        add(format.extension);
+        // The names these containers also go by.
+        if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_AIFF)
+            add("aif");
+        if ((format.format & SF_FORMAT_TYPEMASK) == SF_FORMAT_OGG) {
+            add("ogg");
+            add("opus");
+        }
+    }
+    return extensions;
+}

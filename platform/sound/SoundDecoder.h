@@ -18,4 +18,8 @@ public:
                            std::string *error = nullptr);
     static bool appendMemory(const std::vector<std::uint8_t> &wav, std::vector<std::int16_t> &out,
                              std::string *error = nullptr);
+
+    // The file name extensions of the formats appendFile reads (lower case, without the dot), for the
+    // file dialogs that choose a sound.
+    static std::vector<std::string> fileExtensions();
 };

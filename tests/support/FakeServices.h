@@ -4,6 +4,7 @@
 #include "app/application/ClockServices.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
+#include "platform/FakeElapsedClock.h"
 #include "platform/FakeLauncher.h"
 #include "platform/FakeProgramRestart.h"
 #include "platform/FakeSound.h"
@@ -29,6 +30,7 @@ struct FakeServices
     FakeLauncher launcher;
     FakeDesktop desktop;
     FakeProgramRestart restart;
+    FakeElapsedClock elapsed;
 
-    ClockServices services() { return ClockServices{clock, sound, clips, launcher, desktop, restart}; }
+    ClockServices services() { return ClockServices{clock, sound, clips, launcher, desktop, restart, elapsed}; }
 };

@@ -1,0 +1,44 @@
+// What the count-up and the count-down windows have in common: a small fixed window of its own
+// (no parent, minimize box, freed when closed), the lowered display, the speed buttons, the
+// description line and the one-second timer.
+#pragma once
+
+#include "timers/TimerPictures.h"
+
+#include <QString>
+#include <QWidget>
+
+class Application;
+class QLabel;
+class QLineEdit;
+class QTimer;
+class QToolButton;
+
+class TimerWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // A control's hint, which is also its name for screen readers while it has no caption.
+    static void setHint(QWidget *widget, const QString &hint);
+
+protected:
+    TimerWindow(Application &app, const QString &objectName, const QString &caption, QSize clientSize);
+
+    // A speed button: a picture, a hint; a toggle stays down until it is pressed again. It takes the
+    // focus with Tab and is pressed with the space bar.
+    enum class Toggle { No, Yes };
+    QToolButton *speedButton(QWidget *parent, const QString &name, TimerPicture picture, const QString &hint,
+                             const QRect &geometry, Toggle toggle = Toggle::No);
+    // The lowered panel that shows the time (or the amount) in 27-pixel Arial digits.
+    QLabel *displayPanel(const QString &name, const QRect &geometry);
+    // "Edit1": a line for the user's own note; never read or stored.
+    QLineEdit *descriptionEdit(const QRect &geometry);
+    // "Timer1": 1000 ms, off at first. It is precise, so that a tick does not come early or late by
+    // the few per cent a coarse timer may drift.
+    QTimer *tickTimer();
+    // The window is shown (restored when minimized) and brought to the front.
+    void bringToFront();
+
+    Application &m_app;
+};

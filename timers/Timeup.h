@@ -1,0 +1,45 @@
+// TTimerUp: the count-up timer window, "Up". It counts the time that passes while it runs and can show
+// what that time costs at an hourly rate; the last ten rates are kept in "Timeup.Rec".
+#pragma once
+
+#include "timers/CountUp.h"
+#include "timers/TimerWindow.h"
+
+class QComboBox;
+
+class TTimerUp : public TimerWindow
+{
+    Q_OBJECT
+
+public:
+    // A new, independent timer; a window of its own without a parent, freed when closed.
+    explicit TTimerUp(Application &app);
+
+    void FormShow();
+    void RunPauseBtnClick();
+    void Timer1Timer();
+    void MoneyBtnClick();
+    void SpeedButton3Click();
+
+    QComboBox *MoneyBox = nullptr;
+    QToolButton *MoneyBtn = nullptr;
+    QToolButton *RunPauseBtn = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Elapsed = nullptr;
+    QTimer *Timer1 = nullptr;
+
+    const CountUp &state() const { return m_state; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void setRates(const std::vector<std::string> &rates);
+    void report(const std::vector<std::string> &errors);
+
+    CountUp m_state;
+    bool m_shown = false;
+};
