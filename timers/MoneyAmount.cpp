@@ -58,8 +58,9 @@ std::string moneyText(double amount)
     const std::string_view text(buf);
     const std::size_t e = text.find('e');
     std::string digits;
+    // The decimal point is the locale's: only the digits are taken.
     for (char c : text.substr(0, e))
-        if (c != '.')
+        if (c >= '0' && c <= '9')
             digits += c;
     const int exponent = std::atoi(buf + e + 1);
     // Digits up to the hundredths: exponent + 1 before the point, two after.

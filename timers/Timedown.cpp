@@ -194,9 +194,9 @@ bool TTimerDown::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     case QEvent::FocusIn: {
-        // Coming back to the window (after an error box, say) is no new entering of the field.
-        const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+        // Coming back to the window (after an error box, say) to the field that had the focus is no
+        // new entering of it.
+        if (m_state.Fields.focused() == field)
             break;
         m_state.Fields.enter(*field);
         // After the edit's own focus handling, which places the cursor.
@@ -204,7 +204,8 @@ bool TTimerDown::eventFilter(QObject *watched, QEvent *event)
         break;
     }
     case QEvent::FocusOut: {
-        // Only a move to another control of the window leaves the field.
+        // Only a move to another control of the window leaves the field; while another window is
+        // active the field keeps its place as the window's focused control.
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
             break;
