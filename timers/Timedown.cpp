@@ -9,7 +9,9 @@
 #include "platform/sound/SoundDecoder.h"
 #include "timers/SpinButton.h"
 
+#include <QAbstractItemView>
 #include <QCloseEvent>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -81,6 +83,13 @@ TTimerDown::TTimerDown(Application &app)
     OpenDialog1->setNameFilters(waveFilters());
     OpenDialog1->setWindowModality(Qt::WindowModal);
     connect(OpenDialog1, &QFileDialog::fileSelected, this, &TTimerDown::alarmWavChosen);
+    // The file name's completion list can outlive the dialog when Return accepts a typed name; left
+    // open, it would keep the keyboard from the window.
+    connect(OpenDialog1, &QDialog::finished, this, [this] {
+        for (QCompleter *completer : OpenDialog1->findChildren<QCompleter *>())
+            if (completer->popup())
+                completer->popup()->hide();
+    });
 
     Timer1 = tickTimer();
     connect(Timer1, &QTimer::timeout, this, &TTimerDown::Timer1Timer);
