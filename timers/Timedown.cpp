@@ -30,10 +30,8 @@ constexpr int kFieldHelp = 46;
 } // namespace
 
 TTimerDown::TTimerDown(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85))
+    : TimerWindow(app, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85), kWindowHelp)
 {
-    HelpContext::set(this, kWindowHelp);
-
     TimeLeft = displayPanel(QStringLiteral("TimeLeft"), QRect(4, 4, 178, 36));
 
     EditPanel = new QFrame(this);
@@ -67,15 +65,6 @@ TTimerDown::TTimerDown(Application &app)
     // Until a wave is chosen the button has no file to name.
     SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"), TimerPicture::Wave,
                                QStringLiteral("Choose the alarm wave"), QRect(112, 43, 23, 22));
-    SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), TimerPicture::Finished,
-                               QStringLiteral("Finished"), QRect(136, 43, 23, 22));
-    SpeedButton4 = speedButton(this, QStringLiteral("SpeedButton4"), TimerPicture::Help,
-                               QStringLiteral("Help"), QRect(160, 43, 23, 22));
-    HelpContext::set(SpeedButton4, kWindowHelp);
-    HelpContext::connectButton(SpeedButton4);
-
-    Edit1 = descriptionEdit(QRect(4, 68, 178, 15));
-
     OpenDialog1 = new QFileDialog(this);
     OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
     OpenDialog1->setFileMode(QFileDialog::ExistingFile);
@@ -91,11 +80,9 @@ TTimerDown::TTimerDown(Application &app)
                 completer->popup()->hide();
     });
 
-    Timer1 = tickTimer();
     connect(Timer1, &QTimer::timeout, this, &TTimerDown::Timer1Timer);
     connect(StartPauseBtn, &QToolButton::clicked, this, &TTimerDown::StartPauseBtnClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TTimerDown::SpeedButton1Click);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TTimerDown::SpeedButton3Click);
 
     setTabOrder(EditHour, EditMin);
     setTabOrder(EditMin, EditSec);
@@ -104,6 +91,8 @@ TTimerDown::TTimerDown(Application &app)
     setTabOrder(SpeedButton1, SpeedButton3);
     setTabOrder(SpeedButton3, SpeedButton4);
     setTabOrder(SpeedButton4, Edit1);
+    // The window opens in the hours.
+    EditHour->setFocus();
 }
 
 QLineEdit *TTimerDown::timeField(const QString &name, const QString &hint, int x)
@@ -227,15 +216,6 @@ bool TTimerDown::eventFilter(QObject *watched, QEvent *event)
     return TimerWindow::eventFilter(watched, event);
 }
 
-void TTimerDown::showEvent(QShowEvent *event)
-{
-    TimerWindow::showEvent(event);
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
-}
-
 void TTimerDown::FormShow()
 {
     // StartTime one second ahead, PauseTime and AlarmTime 0; the fields keep "00", the display "00:00:00".
@@ -301,15 +281,9 @@ void TTimerDown::alarmWavChosen(const QString &path)
     setHint(SpeedButton1, QFileInfo(path).fileName());
 }
 
-void TTimerDown::SpeedButton3Click()
-{
-    close();
-}
-
 void TTimerDown::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused, from "Finished" or from the system menu: one beep, and the timer goes.
     m_app.sound().MessageBeep(0);
-    Timer1->stop();
     TimerWindow::closeEvent(event);
 }

@@ -21,11 +21,10 @@ public:
     // A new, independent timer; a window of its own without a parent, freed when closed.
     explicit TTimerDown(Application &app);
 
-    void FormShow();
+    void FormShow() override;
     void StartPauseBtnClick();
     void Timer1Timer();
     void SpeedButton1Click();
-    void SpeedButton3Click();
     void SpinTimeUpClick();
     void SpinTimeDownClick();
     // OpenDialog1 was closed with a file: the alarm wave, its whole path kept.
@@ -40,11 +39,7 @@ public:
     QFrame *EditPanel = nullptr;
     QToolButton *StartPauseBtn = nullptr;
     QToolButton *SpeedButton1 = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QToolButton *SpeedButton4 = nullptr;
     QLabel *TimeLeft = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QTimer *Timer1 = nullptr;
     QFileDialog *OpenDialog1 = nullptr;
 
     // The alarm wave's path; empty until one is chosen, which sounds the default sound.
@@ -56,7 +51,6 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -70,5 +64,4 @@ private:
 
     CountDown m_state;
     std::string m_alarmWav;
-    bool m_shown = false;
 };

@@ -58,20 +58,6 @@ void drawFinished(QPainter &p)
     p.drawRect(flag);
 }
 
-void drawHelp(QPainter &p)
-{
-    const QColor fill(40, 150, 80);
-    p.setPen(QPen(fill.darker(150), 1));
-    p.setBrush(fill);
-    p.drawEllipse(QPointF(9, 9), 7.5, 7.5);
-    QFont f(QStringLiteral("Arial"));
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(1.5, 1.5, 15, 15), Qt::AlignCenter, QStringLiteral("?"));
-}
-
 void drawWave(QPainter &p)
 {
     // A note and a sound wave beside it.
@@ -120,9 +106,6 @@ QIcon timerPicture(TimerPicture picture, qreal devicePixelRatio)
         break;
     case TimerPicture::Finished:
         icon.addPixmap(drawn(devicePixelRatio, drawFinished));
-        break;
-    case TimerPicture::Help:
-        icon.addPixmap(drawn(devicePixelRatio, drawHelp));
         break;
     case TimerPicture::Wave:
         icon.addPixmap(drawn(devicePixelRatio, drawWave));

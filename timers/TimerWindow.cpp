@@ -3,6 +3,9 @@
 
 #include "platform/help/HelpContext.h"
 
+#include "app/mainwindow/SpeedButtonPictures.h"
+
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -16,7 +19,7 @@ constexpr int kDescriptionHelp = 44;
 } // namespace
 
 TimerWindow::TimerWindow(Application &app, const QString &objectName, const QString &caption,
-                         QSize clientSize)
+                         QSize clientSize, int helpContext)
     : QWidget(nullptr), m_app(app)
 {
     setObjectName(objectName);
@@ -26,6 +29,53 @@ TimerWindow::TimerWindow(Application &app, const QString &objectName, const QStr
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
     setFixedSize(clientSize);
+    HelpContext::set(this, helpContext);
+
+    SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), TimerPicture::Finished,
+                               QStringLiteral("Finished"), QRect(136, 43, 23, 22));
+    connect(SpeedButton3, &QToolButton::clicked, this, &TimerWindow::SpeedButton3Click);
+    SpeedButton4 = new QToolButton(this);
+    SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
+    SpeedButton4->setGeometry(160, 43, 23, 22);
+    SpeedButton4->setFocusPolicy(Qt::TabFocus);
+    // The same picture as the main window's Help button.
+    SpeedButton4->setIcon(speedButtonPicture(SpeedPicture::Help, devicePixelRatioF()));
+    SpeedButton4->setIconSize(QSize(18, 18));
+    setHint(SpeedButton4, QStringLiteral("Help"));
+    HelpContext::set(SpeedButton4, helpContext);
+    HelpContext::connectButton(SpeedButton4);
+
+    Edit1 = new QLineEdit(this);
+    Edit1->setObjectName(QStringLiteral("Edit1"));
+    Edit1->setGeometry(4, clientSize.height() - 17, 178, 15);
+    Edit1->setFrame(false);
+    setHint(Edit1, QStringLiteral("Description"));
+    HelpContext::set(Edit1, kDescriptionHelp);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->setTimerType(Qt::PreciseTimer);
+}
+
+void TimerWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_shown) {
+        m_shown = true;
+        FormShow();
+    }
+}
+
+void TimerWindow::SpeedButton3Click()
+{
+    close();
+}
+
+void TimerWindow::closeEvent(QCloseEvent *event)
+{
+    Timer1->stop();
+    QWidget::closeEvent(event);
 }
 
 void TimerWindow::setHint(QWidget *widget, const QString &hint)
@@ -60,26 +110,6 @@ QLabel *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
     digits.setPixelSize(27);
     panel->setFont(digits);
     return panel;
-}
-
-QLineEdit *TimerWindow::descriptionEdit(const QRect &geometry)
-{
-    auto *edit = new QLineEdit(this);
-    edit->setObjectName(QStringLiteral("Edit1"));
-    edit->setGeometry(geometry);
-    edit->setFrame(false);
-    setHint(edit, QStringLiteral("Description"));
-    HelpContext::set(edit, kDescriptionHelp);
-    return edit;
-}
-
-QTimer *TimerWindow::tickTimer()
-{
-    auto *timer = new QTimer(this);
-    timer->setObjectName(QStringLiteral("Timer1"));
-    timer->setInterval(1000);
-    timer->setTimerType(Qt::PreciseTimer);
-    return timer;
 }
 
 void TimerWindow::bringToFront()

@@ -6,7 +6,6 @@
 #include "platform/help/HelpContext.h"
 #include "timers/RateList.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,10 +20,8 @@ constexpr int kRateHelp = 43;
 } // namespace
 
 TTimerUp::TTimerUp(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84))
+    : TimerWindow(app, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84), kWindowHelp)
 {
-    HelpContext::set(this, kWindowHelp);
-
     Elapsed = displayPanel(QStringLiteral("Elapsed"), QRect(4, 4, 178, 36));
 
     MoneyBox = new QComboBox(this);
@@ -42,36 +39,16 @@ TTimerUp::TTimerUp(Application &app)
                            QStringLiteral("Use dollar amount"), QRect(88, 43, 23, 22), Toggle::Yes);
     RunPauseBtn = speedButton(this, QStringLiteral("RunPauseBtn"), TimerPicture::RunPause,
                               QStringLiteral("Start timer"), QRect(112, 43, 23, 22), Toggle::Yes);
-    SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), TimerPicture::Finished,
-                               QStringLiteral("Finished"), QRect(136, 43, 23, 22));
-    SpeedButton4 = speedButton(this, QStringLiteral("SpeedButton4"), TimerPicture::Help,
-                               QStringLiteral("Help"), QRect(160, 43, 23, 22));
-    HelpContext::set(SpeedButton4, kWindowHelp);
-    HelpContext::connectButton(SpeedButton4);
-
-    Edit1 = descriptionEdit(QRect(4, 67, 178, 15));
-
-    Timer1 = tickTimer();
     connect(Timer1, &QTimer::timeout, this, &TTimerUp::Timer1Timer);
     connect(RunPauseBtn, &QToolButton::clicked, this, &TTimerUp::RunPauseBtnClick);
     connect(MoneyBtn, &QToolButton::clicked, this, &TTimerUp::MoneyBtnClick);
-    connect(SpeedButton3, &QToolButton::clicked, this, &TTimerUp::SpeedButton3Click);
 
     setTabOrder(MoneyBox, MoneyBtn);
     setTabOrder(MoneyBtn, RunPauseBtn);
     setTabOrder(RunPauseBtn, SpeedButton3);
     setTabOrder(SpeedButton3, SpeedButton4);
     setTabOrder(SpeedButton4, Edit1);
-}
-
-void TTimerUp::showEvent(QShowEvent *event)
-{
-    TimerWindow::showEvent(event);
-    // Shown again after being minimized is not a new opening.
-    if (!m_shown) {
-        m_shown = true;
-        FormShow();
-    }
+    MoneyBox->setFocus();
 }
 
 void TTimerUp::FormShow()
@@ -151,16 +128,4 @@ void TTimerUp::MoneyBtnClick()
         setHint(MoneyBtn, QStringLiteral("Use Dollar Amount"));
     }
     report(on.errors);
-}
-
-void TTimerUp::SpeedButton3Click()
-{
-    close();
-}
-
-void TTimerUp::closeEvent(QCloseEvent *event)
-{
-    // Closed from the system menu or by "Finished": either way the timer ends and the window is freed.
-    Timer1->stop();
-    TimerWindow::closeEvent(event);
 }

@@ -15,31 +15,21 @@ public:
     // A new, independent timer; a window of its own without a parent, freed when closed.
     explicit TTimerUp(Application &app);
 
-    void FormShow();
+    void FormShow() override;
     void RunPauseBtnClick();
     void Timer1Timer();
     void MoneyBtnClick();
-    void SpeedButton3Click();
 
     QComboBox *MoneyBox = nullptr;
     QToolButton *MoneyBtn = nullptr;
     QToolButton *RunPauseBtn = nullptr;
-    QToolButton *SpeedButton3 = nullptr;
-    QToolButton *SpeedButton4 = nullptr;
-    QLineEdit *Edit1 = nullptr;
     QLabel *Elapsed = nullptr;
-    QTimer *Timer1 = nullptr;
 
     const CountUp &state() const { return m_state; }
-
-protected:
-    void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void setRates(const std::vector<std::string> &rates);
     void report(const std::vector<std::string> &errors);
 
     CountUp m_state;
-    bool m_shown = false;
 };
