@@ -1,10 +1,10 @@
 """The count-down timer in the real program: a minimized one comes back to the front when its time is up,
 blinks, and sounds its wave on five seconds in a row; two that are up at once blink each on its own.
 The windows are read back with xwd and the sound is captured with SDL's disk driver."""
-import math
 import os
 import random
 import struct
+import subprocess
 import sys
 import time
 import unittest
@@ -41,7 +41,6 @@ def found_at(data, sample):
 
 def window_pixels(display, window):
     """The window's contents as (width, height, rows of (r, g, b)), or None while it cannot be read."""
-    import subprocess
     r = subprocess.run(["xwd", "-id", str(window), "-silent"], env=display.env, capture_output=True)
     data = r.stdout
     if r.returncode != 0 or len(data) < 100:
