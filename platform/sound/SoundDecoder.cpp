@@ -162,7 +162,8 @@ std::vector<std::string> SoundDecoder::fileExtensions()
     auto add = [&](std::string extension) {
         for (char &c : extension)
             c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-        if (!extension.empty() && std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
+        if (!extension.empty() &&
+            std::find(extensions.begin(), extensions.end(), extension) == extensions.end())
             extensions.push_back(std::move(extension));
     };
     int count = 0;

@@ -32,5 +32,8 @@ struct FakeServices
     FakeProgramRestart restart;
     FakeElapsedClock elapsed;
 
-    ClockServices services() { return ClockServices{clock, sound, clips, launcher, desktop, restart, elapsed}; }
+    ClockServices services()
+    {
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, elapsed};
+    }
 };
