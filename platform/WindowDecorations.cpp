@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <QWidget>
+#include <QWindow>
 #include <xcb/xcb.h>
 
 namespace {
@@ -24,7 +25,11 @@ bool setTitleBarShown(QWidget *window, bool shown)
     xcb_connection_t *c = x11Connection();
     if (!c || !window)
         return false;
-    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    // The window's X window as it is now: the toolkit may make a new one (a flag changed before the
+    // window was first shown) without the widget's own id following.
+    window->winId();
+    const QWindow *handle = window->windowHandle();
+    const xcb_window_t id = static_cast<xcb_window_t>(handle ? handle->winId() : window->winId());
     static const char kName[] = "_MOTIF_WM_HINTS";
     xcb_intern_atom_reply_t *reply =
         xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof kName - 1, kName), nullptr);
@@ -36,4 +41,21 @@ bool setTitleBarShown(QWidget *window, bool shown)
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom, atom, 32, 5, hints);
     xcb_flush(c);
     return true;
+}
+
+QRect clientGeometryOnScreen(const QWidget *window)
+{
+    xcb_connection_t *c = x11Connection();
+    const QWindow *handle = window ? window->windowHandle() : nullptr;
+    if (!c || !handle || !window->isVisible())
+        return window ? window->geometry() : QRect();
+    const xcb_window_t id = static_cast<xcb_window_t>(handle->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    xcb_translate_coordinates_reply_t *reply =
+        xcb_translate_coordinates_reply(c, xcb_translate_coordinates(c, id, screen->root, 0, 0), nullptr);
+    if (!reply)
+        return window->geometry();
+    const QRect real(reply->dst_x, reply->dst_y, window->width(), window->height());
+    free(reply);
+    return real;
 }

@@ -6,6 +6,7 @@ class Clock;
 class Desktop;
 class ElapsedClock;
 class Launcher;
+class MacroEngine;
 class ProgramRestart;
 class Sound;
 
@@ -17,5 +18,6 @@ struct ClockServices
     Launcher &launcher;
     Desktop &desktop;
     ProgramRestart &restart;     // a DOS line: the program runs while the clock is closed
+    MacroEngine &macros;         // the global hot key
     const ElapsedClock &elapsed; // how long something took: the timers
 };

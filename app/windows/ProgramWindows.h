@@ -6,11 +6,9 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 #include <vector>
 
 class Application;
-class QObject;
 
 class ProgramWindows : public WindowRegister
 {
@@ -45,5 +43,4 @@ private:
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
     std::vector<QPointer<QWidget>> m_timers; // closed ones are null
-    std::unique_ptr<QObject> m_hintFilter;
 };

@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -38,6 +39,8 @@ struct SdlSound::Impl
     void finish(std::uint64_t id);
     void park();
     void unpark();
+    void parkIfIdle();
+    void drainWithoutDevice();
 
     SDL_AudioDeviceID device = 0;
     bool sdlStarted = false;
@@ -51,6 +54,7 @@ struct SdlSound::Impl
     // Sounds started and not yet played out, with what to run when they are (GUI thread only).
     std::map<std::uint64_t, std::function<void()>> active;
     std::uint64_t nextId = 1;
+    bool streaming = false; // a stream is open (GUI thread only)
 
     std::mutex mutex; // guards what the audio callback shares: the mixer and the synchronous wait
     SoundMixer mixer;
@@ -58,6 +62,9 @@ struct SdlSound::Impl
     std::uint64_t syncId = 0;
     bool syncDelivered = false;
     std::condition_variable syncDone;
+    // Without a device the stream is drained by the clock from here.
+    std::chrono::steady_clock::time_point streamSince;
+    std::uint64_t streamDue = 0;
 
     QObject receiver; // lives on the GUI thread; the callback posts to it
 };
@@ -170,8 +177,7 @@ void SdlSound::Impl::finish(std::uint64_t id)
         return;
     std::function<void()> done = std::move(it->second);
     active.erase(it);
-    if (active.empty())
-        park();
+    parkIfIdle();
     if (done)
         done();
 }
@@ -183,6 +189,23 @@ void SdlSound::Impl::park()
     SDL_PauseAudioDevice(device, 1);
     SDL_LockAudioDevice(device);
     parked = true;
+}
+
+void SdlSound::Impl::parkIfIdle()
+{
+    if (active.empty() && !streaming)
+        park();
+}
+
+void SdlSound::Impl::drainWithoutDevice()
+{
+    if (device != 0)
+        return;
+    const auto elapsed = std::chrono::steady_clock::now() - streamSince;
+    const auto due = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * SoundDecoder::kRate / 1000);
+    mixer.stream().drop(static_cast<std::size_t>(due - std::min(due, streamDue)));
+    streamDue = std::max(due, streamDue);
 }
 
 void SdlSound::Impl::unpark()
@@ -250,6 +273,45 @@ void SdlSound::playSequence(std::vector<SoundItem> items, std::function<void()> 
         return;
     }
     d->start(std::move(pcm), std::move(done));
+}
+
+std::uint64_t SdlSound::streamStart()
+{
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(d->mutex);
+        id = d->mixer.stream().begin();
+        d->streamSince = std::chrono::steady_clock::now();
+        d->streamDue = 0;
+    }
+    d->streaming = true;
+    d->unpark();
+    return id;
+}
+
+std::size_t SdlSound::streamWrite(std::uint64_t stream, const std::int16_t *samples, std::size_t frames)
+{
+    std::lock_guard lock(d->mutex);
+    d->drainWithoutDevice();
+    return d->mixer.stream().write(stream, samples, frames);
+}
+
+std::uint64_t SdlSound::streamPlayed(std::uint64_t stream) const
+{
+    std::lock_guard lock(d->mutex);
+    d->drainWithoutDevice();
+    return d->mixer.stream().played(stream);
+}
+
+void SdlSound::streamStop(std::uint64_t stream)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->drainWithoutDevice();
+        d->mixer.stream().end(stream);
+        d->streaming = d->mixer.stream().isOpen();
+    }
+    d->parkIfIdle();
 }
 
 bool SdlSound::hasDevice() const

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/application/ClockServices.h"
+#include "hotkey/FakeMacroEngine.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
 #include "platform/FakeElapsedClock.h"
@@ -30,10 +31,11 @@ struct FakeServices
     FakeLauncher launcher;
     FakeDesktop desktop;
     FakeProgramRestart restart;
+    FakeMacroEngine macros;
     FakeElapsedClock elapsed;
 
     ClockServices services()
     {
-        return ClockServices{clock, sound, clips, launcher, desktop, restart, elapsed};
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros, elapsed};
     }
 };

@@ -24,9 +24,10 @@ def wait_for(predicate, timeout=10.0, step=0.05):
 
 
 class Display:
-    """An Xvfb display with openbox on it."""
+    """An Xvfb display with a window manager on it (openbox unless another is named, None for none),
+    1024 x 768 unless a size ("WxH") is given."""
 
-    def __init__(self):
+    def __init__(self, size="1024x768", wm="openbox"):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -42,7 +43,7 @@ class Display:
             except OSError:
                 claim.close()
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size + "x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
                     and self.xvfb.poll() is None:
@@ -53,9 +54,11 @@ class Display:
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
+        self.wm = None
+        if wm:
+            command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[wm]
+            self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
 
     def run(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
@@ -65,8 +68,33 @@ class Display:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", name])
         return [int(w) for w in out.split()]
 
+    def window_type(self, window):
+        return self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"])
+
+    def is_dialog(self, window):
+        """A message box or dialog: a window of the dialog type, or one kept above another."""
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR"])
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in out or "window id #" in out
+
+    def dialogs(self, name):
+        """The visible dialog windows (message boxes) of that name."""
+        return [w for w in self.windows(name) if self.is_dialog(w)]
+
+    def window_list(self):
+        """Every window with a name, for a failure message."""
+        return "\n".join(line for line in self.run(["xwininfo", "-root", "-tree"]).splitlines() if '"' in line)
+
+    def frame_extents(self, window):
+        """left, right, top, bottom of the window manager's frame, or None when it says nothing."""
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+        if "=" not in out:
+            return None
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
     def close(self):
         for p in (self.wm, self.xvfb):
+            if p is None:
+                continue
             p.terminate()
             try:
                 p.wait(5)
@@ -84,9 +112,9 @@ class Clock:
         self.home = home or tempfile.mkdtemp(prefix="horavox-home-")
         self.runtime = os.path.join(self.home, "run")
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
-        self.audio = os.path.join(self.home, "audio.raw")
+        self.audio_file = os.path.join(self.home, "audio.raw")
         self.env = dict(display.env, HORAVOX_HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio)
+                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
         asan = self.env.get("ASAN_OPTIONS", "")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0"
         if faketime:
@@ -97,14 +125,23 @@ class Clock:
         self.proc = None
 
     def set_fake_time(self, when):
-        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); later writes move it on while it runs."""
+        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); move_clock_to() moves it while it runs."""
         assert FAKETIME_LIB, "libfaketime is not installed"
         self.time_file = os.path.join(self.home, "faketime")
-        with open(self.time_file, "w") as f:
-            f.write("@" + when + "\n")
+        self.move_clock_to(when)
         self.env.update(LD_PRELOAD=FAKETIME_LIB, FAKETIME_TIMESTAMP_FILE=self.time_file,
                         FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
                         FAKETIME_DONT_RESET="1")
+
+    def move_clock_to(self, when):
+        """Sets the program's clock to `when` ('YYYY-MM-DD hh:mm:ss', local time) from now on.
+
+        The file holds an offset from the real clock, which the time library reads at every call: an
+        absolute "@" time would count from the program's start instead."""
+        target = time.mktime(time.strptime(when, "%Y-%m-%d %H:%M:%S"))
+        with open(self.time_file + ".new", "w") as f:
+            f.write("%+.3f\n" % (target - time.time()))
+        os.replace(self.time_file + ".new", self.time_file)
 
     def write_file(self, name, data, mode="w"):
         with open(os.path.join(self.home, name), mode) as f:
@@ -124,13 +161,30 @@ class Clock:
         """A second copy with the same folders; returns its exit code."""
         return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
 
-    def main_window(self, timeout=10):
-        found = wait_for(lambda: self.display.windows("^Hora Vox$"), timeout)
+    def main_windows(self):
+        """The clock's visible main windows (not its message boxes, which are titled "Hora Vox" too)."""
+        return [w for w in self.display.windows("^Hora Vox$") if not self.display.is_dialog(w)]
+
+    def main_window(self, timeout=60):
+        found = wait_for(self.main_windows, timeout)
         assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
         return found[0]
 
+    def audio(self):
+        """The sound the program has played so far, as the disk driver wrote it (44100 Hz, S16, stereo)."""
+        try:
+            with open(self.audio_file, "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+
+    def sound_after(self, offset):
+        """Whether anything but silence was played after that many bytes of the capture."""
+        return any(self.audio()[offset:])
+
     def close_through_wm(self, timeout=10):
-        self.display.run(["wmctrl", "-c", "Hora Vox"])
+        for window in self.main_windows():
+            self.display.run(["wmctrl", "-i", "-c", hex(window)])
         return self.proc.wait(timeout)
 
     def log_text(self):

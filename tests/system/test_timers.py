@@ -146,8 +146,7 @@ class CountDownTest(ClockTestCase):
         # From here the window, its display and the capture are watched together. The device is paused
         # between sounds, so the capture holds them back to back: when each one came is seen as it grows.
         def plays():
-            with open(self.clock.audio, "rb") as f:
-                return len(found_at(f.read(), sample))
+            return len(found_at(self.clock.audio(), sample))
         came, blink, back = [], [], None
         deadline = started + 20
         while time.monotonic() < deadline and not (len(came) >= 5 and time.monotonic() > came[-1] + 2):
