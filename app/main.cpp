@@ -5,6 +5,7 @@
 #include "app/mainwindow/AppIcon.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "cdplayer/cdio/CdioDevice.h"
 #include "hotkey/x11/XcbMacroEngine.h"
 #include "platform/BootClock.h"
 #include "platform/DataFolder.h"
@@ -102,11 +103,12 @@ int main(int argc, char *argv[])
     SystemClock clock;
     BootClock elapsed;
     SdlSound sound;
+    CdioDevice cd(sound);
     QtClipSource clips;
     XcbDesktop desktop;
     XcbMacroEngine macroEngine;
     Application app(folder,
-                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, elapsed});
+                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
@@ -129,7 +131,6 @@ int main(int argc, char *argv[])
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    for (const std::string &notice : app.startupNotices())
-        app.reportError(notice);
+    app.showStartupNotices();
     return qtApp.exec();
 }
