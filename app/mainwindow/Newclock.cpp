@@ -329,6 +329,19 @@ void TMain::moveEvent(QMoveEvent *event)
         m_holdClock.invalidate(); // a move of the user's is kept
 }
 
+bool TMain::event(QEvent *event)
+{
+    // The toolkit may make the window's X window anew (a flag changed before the first show): the new
+    // one gets the toolkit's own decoration hints, so a hidden title bar is asked for again on it.
+    if (event->type() == QEvent::WinIdChange && !SpeedBarShown) {
+        QTimer::singleShot(0, this, [this] {
+            if (!SpeedBarShown)
+                setTitleBarShown(this, false);
+        });
+    }
+    return QWidget::event(event);
+}
+
 void TMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -342,7 +355,12 @@ void TMain::showEvent(QShowEvent *event)
     // is the user's.
     if (!m_settleStarted) {
         m_settleStarted = true;
-        QTimer::singleShot(kSettleMs, this, [this] { m_shownGeometry = geometry(); });
+        QTimer::singleShot(kSettleMs, this, [this] {
+            m_shownGeometry = geometry();
+            // Once more, should the toolkit have written its hints after the first time.
+            if (!SpeedBarShown)
+                setTitleBarShown(this, false);
+        });
     }
 }
 

@@ -8,6 +8,8 @@
 #include "controls/Balloon.h"
 #include "options/Options.h"
 #include "platform/help/HelpContext.h"
+#include "timers/Timedown.h"
+#include "timers/Timeup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -19,6 +21,9 @@ ProgramWindows::ProgramWindows(Application &app, QWidget *main) : m_app(app), m_
 
 ProgramWindows::~ProgramWindows()
 {
+    // The timers end with the program, before the application object they use.
+    for (const QPointer<QWidget> &timer : m_timers)
+        delete timer;
     m_app.setWindows(nullptr);
 }
 
@@ -68,14 +73,24 @@ void ProgramWindows::openCdPlayer()
     // The CD player opens here once it exists; an alarm's request waits in the player's flags.
 }
 
+void ProgramWindows::keepTimer(QWidget *timer)
+{
+    std::erase_if(m_timers, [](const QPointer<QWidget> &t) { return t.isNull(); });
+    m_timers.emplace_back(timer);
+}
+
 void ProgramWindows::openTimerUp()
 {
-    // A new count-up timer opens here once it exists.
+    auto *timer = new TTimerUp(m_app);
+    keepTimer(timer);
+    timer->show();
 }
 
 void ProgramWindows::openTimerDown()
 {
-    // A new count-down timer opens here once it exists.
+    auto *timer = new TTimerDown(m_app);
+    keepTimer(timer);
+    timer->show();
 }
 
 void ProgramWindows::openMessageAlarm(const std::string &text, const std::string &waveFile)

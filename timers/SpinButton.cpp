@@ -1,0 +1,34 @@
+// The arrows take no focus: the fields they step have the arrow keys for the keyboard.
+#include "timers/SpinButton.h"
+
+#include <QToolButton>
+
+namespace {
+
+QToolButton *arrow(QWidget *parent, Qt::ArrowType type, const QString &name)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setArrowType(type);
+    button->setAutoRepeat(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    return button;
+}
+
+} // namespace
+
+TSpinButton::TSpinButton(QWidget *parent)
+    : QWidget(parent), m_up(arrow(this, Qt::UpArrow, QStringLiteral("UpButton"))),
+      m_down(arrow(this, Qt::DownArrow, QStringLiteral("DownButton")))
+{
+    connect(m_up, &QToolButton::clicked, this, &TSpinButton::upClick);
+    connect(m_down, &QToolButton::clicked, this, &TSpinButton::downClick);
+}
+
+void TSpinButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int half = height() / 2;
+    m_up->setGeometry(0, 0, width(), half);
+    m_down->setGeometry(0, half, width(), height() - half);
+}
