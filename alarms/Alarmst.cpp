@@ -3,9 +3,9 @@
 #include "alarms/Alarmst.h"
 
 #include "alarms/AlarmTable.h"
-#include "alarms/SpinButton.h"
 #include "alarms/SpinEdit.h"
 #include "app/application/Application.h"
+#include "controls/SpinButton.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -328,7 +328,7 @@ void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> 
     HelpContext::set(f.separator, 31);
     f.minute = described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), 31);
     f.ampm = described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), 31);
-    f.spin = described(new SpinButton(Panel1), {}, QLatin1String(hint), 31);
+    f.spin = described(new TSpinButton(Panel1), {}, QLatin1String(hint), 31);
     const std::array<QWidget *, 5> widgets = {f.hour, f.separator, f.minute, f.ampm, f.spin};
     for (int i = 0; i < 5; ++i)
         place(widgets[static_cast<std::size_t>(i)], i);
@@ -350,7 +350,7 @@ void TAlarmSet::buildKindRows()
     ASep2->setGeometry(design(134, 96, 7, 15));
     AYear = described(flatEdit(Panel1, "AYear", "95"), {}, "Date to run alarm", 32);
     AYear->setGeometry(design(141, 96, 23, 15));
-    ADateCtrl = described(new SpinButton(Panel1), {}, "Date to run alarm", 32);
+    ADateCtrl = described(new TSpinButton(Panel1), {}, "Date to run alarm", 32);
     ADateCtrl->setObjectName(QStringLiteral("ADateCtrl"));
     ADateCtrl->setGeometry(design(166, 96, 15, 16));
     for (QWidget *w : std::initializer_list<QWidget *>{AMonth, ASep1, ADay, ASep2, AYear, ADateCtrl}) {
@@ -454,10 +454,10 @@ void TAlarmSet::connectControls()
     connect(EveryMin, &SpinEdit::stepped, this, [this](int direction) {
         run([&] { m_editor.everyMinStep(direction > 0 ? AlarmEditor::Step::Up : AlarmEditor::Step::Down); });
     });
-    const auto spin = [this](SpinButton *button, AlarmEditor::SpinButton which) {
-        connect(button, &SpinButton::upClicked, this,
+    const auto spin = [this](TSpinButton *button, AlarmEditor::SpinButton which) {
+        connect(button, &TSpinButton::upClick, this,
                 [this, which] { run([&] { m_editor.spinClick(which, AlarmEditor::Step::Up); }); });
-        connect(button, &SpinButton::downClicked, this,
+        connect(button, &TSpinButton::downClick, this,
                 [this, which] { run([&] { m_editor.spinClick(which, AlarmEditor::Step::Down); }); });
     };
     spin(STimeCtrl, AlarmEditor::SpinButton::STimeCtrl);

@@ -21,7 +21,7 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
-class SpinButton;
+class TSpinButton;
 class SpinEdit;
 class TPlacement;
 
@@ -55,14 +55,14 @@ public:
     QLabel *Edit2 = nullptr; // a separator: shown like the parts, never typed into
     QLineEdit *STimeMin = nullptr;
     QLineEdit *STimeAP = nullptr;
-    SpinButton *STimeCtrl = nullptr;
+    TSpinButton *STimeCtrl = nullptr;
     QCheckBox *CTimeActive = nullptr;
     QFrame *Bevel2 = nullptr;
     QLineEdit *CTimeHour = nullptr;
     QLabel *Edit3 = nullptr; // a separator: shown like the parts, never typed into
     QLineEdit *CtimeMin = nullptr;
     QLineEdit *CTimeAP = nullptr;
-    SpinButton *CTimeCtrl = nullptr;
+    TSpinButton *CTimeCtrl = nullptr;
     QFrame *Panel2 = nullptr;
     QRadioButton *OnceBtn = nullptr;
     QFrame *Bevel4 = nullptr;
@@ -71,7 +71,7 @@ public:
     QLineEdit *ADay = nullptr;
     QLabel *ASep2 = nullptr; // a separator: shown like the parts, never typed into
     QLineEdit *AYear = nullptr;
-    SpinButton *ADateCtrl = nullptr;
+    TSpinButton *ADateCtrl = nullptr;
     QLabel *ADayName = nullptr;
     QPushButton *TodayBtn = nullptr;
     QRadioButton *RecursBtn = nullptr;
@@ -120,7 +120,7 @@ private:
         QLabel *&separator;
         QLineEdit *&minute;
         QLineEdit *&ampm;
-        SpinButton *&spin;
+        TSpinButton *&spin;
     };
     void buildUpperPanel();
     void buildTimeFields(TimeFields fields, const std::array<const char *, 5> &names,

@@ -3,11 +3,11 @@
 #include "timers/Timedown.h"
 
 #include "app/application/Application.h"
+#include "controls/SpinButton.h"
 #include "platform/ElapsedClock.h"
 #include "platform/Sound.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
-#include "timers/SpinButton.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>

@@ -6,6 +6,7 @@
 #include "app/mainwindow/SpeedButtonPictures.h"
 
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
@@ -82,6 +83,9 @@ void TimerWindow::setHint(QWidget *widget, const QString &hint)
 {
     widget->setToolTip(hint);
     widget->setAccessibleName(hint);
+    // A box that is typed into is read out as its text field as well.
+    if (auto *box = qobject_cast<QComboBox *>(widget); box && box->lineEdit())
+        box->lineEdit()->setAccessibleName(hint);
 }
 
 QToolButton *TimerWindow::speedButton(QWidget *parent, const QString &name, TimerPicture picture,

@@ -3,12 +3,14 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
+#include "app/mainwindow/MainWindowAccessible.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
 #include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockAccessible.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
@@ -61,8 +63,11 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     resize(204, 104);
     move(268, 144);
 
+    ClockAccessible::install();
+    MainWindowAccessible::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Speed bar"));
     Panel1->setAutoFillBackground(true);
     buildSpeedBar();
 

@@ -2,10 +2,10 @@
 // its questions and file choosers, and the save point when it closes.
 #include "alarms/AlarmTable.h"
 #include "alarms/Alarmst.h"
-#include "alarms/SpinButton.h"
 #include "alarms/SpinEdit.h"
 #include "app/application/Application.h"
 #include "app/windows/ProgramWindows.h"
+#include "controls/SpinButton.h"
 #include "platform/help/HelpContext.h"
 #include "tests/alarms/AlarmRecords.h"
 #include "tests/support/FakeServices.h"
