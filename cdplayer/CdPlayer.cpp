@@ -234,17 +234,18 @@ void CdPlayer::PollTick()
         // An alarm that names no mode keeps the current one.
         if (m_flags.StartMode >= Loop && m_flags.StartMode <= PlayList)
             PlayMode = m_flags.StartMode;
-        bool started = true;
+        // Shuffle and PlayList start their first track with its end set; a second play from where
+        // the disc stands would drop that end, and the next track on the disc would be heard until
+        // the next poll found the change of track.
         if (PlayMode == Shuffle) {
-            started = StartShuffle();
+            StartShuffle();
         } else if (PlayMode == PlayList) {
-            started = StartPlayList();
+            StartPlayList();
         } else {
             OrderIndex = 1;
             SetButtons(ButtonState::Play);
-        }
-        if (started)
             m_device.play(takeNotice(Command::Play));
+        }
         return;
     }
     if (((m == Mode::Stopped && !Paused) || t != PlayingTrack) && OrderIndex > 0) {
@@ -341,7 +342,7 @@ void CdPlayer::playTrack(int n)
     zeroTime();
 }
 
-bool CdPlayer::StartShuffle()
+void CdPlayer::StartShuffle()
 {
     // Seeded from the time of day, so each start makes a new order.
     const double day = m_clock.Now();
@@ -362,10 +363,9 @@ bool CdPlayer::StartShuffle()
     const int n = shuffleTrack(OrderIndex);
     if (n <= 0) {
         OrderIndex = 0;
-        return false;
+        return;
     }
     playTrack(n);
-    return true;
 }
 
 void CdPlayer::ShuffleNext()
@@ -375,13 +375,11 @@ void CdPlayer::ShuffleNext()
     playTrack(shuffleTrack(OrderIndex));
 }
 
-bool CdPlayer::StartPlayList()
+void CdPlayer::StartPlayList()
 {
     OrderIndex = static_cast<std::int16_t>(playableFrom(Selection));
-    if (OrderIndex == 0)
-        return false;
-    playTrack(playListTrack(OrderIndex));
-    return true;
+    if (OrderIndex > 0)
+        playTrack(playListTrack(OrderIndex));
 }
 
 void CdPlayer::PlayListNext()
@@ -436,8 +434,11 @@ void CdPlayer::MediaPlayer1Click(Button button)
                 m_view->showDiscName(m_catalogue.discName());
             }
         } else if (PlayMode == Shuffle) {
+            // The sequence step plays its first track itself, with its end: the button's own play
+            // would drop that end (see PollTick), or play when the step found nothing to play.
             setPollInterval(kSlowPoll);
-            own = StartShuffle();
+            StartShuffle();
+            own = false;
         } else if (PlayMode == Single) {
             OrderIndex = Selection;
             m_device.seek(m_device.trackPosition(Selection), takeNotice());
@@ -452,7 +453,8 @@ void CdPlayer::MediaPlayer1Click(Button button)
             }
         } else if (PlayMode == PlayList) {
             setPollInterval(kSlowPoll);
-            own = StartPlayList();
+            StartPlayList();
+            own = false;
         }
         break;
     case Button::Pause:

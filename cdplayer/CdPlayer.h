@@ -78,10 +78,10 @@ private:
     void setPollInterval(int ms);
     void reportDeviceError();
 
-    // The sequence steps; a start that finds nothing to play leaves the player stopped (false).
-    bool StartShuffle();
+    // The sequence steps; a start that finds nothing to play leaves the player stopped.
+    void StartShuffle();
     void ShuffleNext();
-    bool StartPlayList();
+    void StartPlayList();
     void PlayListNext();
     void playTrack(int n);
     // ShuffleOrder[i], -1 outside the order.

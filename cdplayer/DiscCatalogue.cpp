@@ -35,9 +35,10 @@ std::vector<TDiscRecord> readDiscRecords(std::string_view bytes)
         r.DiscName.length = std::min<std::uint8_t>(r.DiscName.length, TDiscRecord::kNameBytes);
         for (auto &name : r.TrackNames)
             name.length = std::min<std::uint8_t>(name.length, TDiscRecord::kNameBytes);
-        for (auto &entry : r.PlayListEntries)
-            if (entry < -1 || entry > kLastTrackIndex)
-                entry = -1;
+        // Element by element: a packed field is never bound to a reference.
+        for (int k = 0; k < TDiscRecord::kPlayListSize; ++k)
+            if (r.PlayListEntries[k] < -1 || r.PlayListEntries[k] > kLastTrackIndex)
+                r.PlayListEntries[k] = -1;
     }
     return records;
 }
@@ -46,7 +47,8 @@ TDiscRecord clearedDiscRecord()
 {
     TDiscRecord r;
     std::memset(static_cast<void *>(&r), 0, sizeof r);
-    std::fill(std::begin(r.PlayListEntries), std::end(r.PlayListEntries), std::int16_t(-1));
+    for (int k = 0; k < TDiscRecord::kPlayListSize; ++k)
+        r.PlayListEntries[k] = -1;
     return r;
 }
 

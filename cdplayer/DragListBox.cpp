@@ -66,10 +66,6 @@ void DragListBox::mouseDoubleClickEvent(QMouseEvent *event)
 
 void DragListBox::keyPressEvent(QKeyEvent *event)
 {
-    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentRow() >= 0) {
-        emit lineChosen();
-        return;
-    }
     if (event->modifiers() & Qt::ControlModifier &&
         (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
         emit moveAsked(event->key() == Qt::Key_Up ? -1 : 1);

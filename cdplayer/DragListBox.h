@@ -23,7 +23,7 @@ public:
 signals:
     // A line of source was dropped over line over (-1: below the last).
     void dropped(DragListBox::Source source, int over);
-    // The focused line was double-clicked, or Enter pressed on it.
+    // The focused line was double-clicked.
     void lineChosen();
     // Ctrl+Up or Ctrl+Down: move the focused line (-1 or +1), the keyboard's drag.
     void moveAsked(int by);
@@ -39,7 +39,9 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
-    // Whether a drag event comes from one of our lists and may be dropped where it is; its source.
+    // Whether a drag event carries a line of one of this window's lists, and which.
+    bool fromOurLists(const QDropEvent *event, Source *source) const;
+    // The same, and it may be dropped where it is.
     bool accepts(const QDropEvent *event, Source *source) const;
 
     Source m_role;

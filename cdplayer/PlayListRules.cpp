@@ -19,8 +19,9 @@ Lines linesOf(const TDiscRecord &disc, const Lines &trackLines)
 {
     Lines lines;
     // Empty entries are skipped, not taken for the end.
-    for (const std::int16_t entry : disc.PlayListEntries)
-        if (entry >= 0 && static_cast<std::size_t>(entry) < trackLines.size())
+    for (int k = 0; k < TDiscRecord::kPlayListSize; ++k)
+        if (const std::int16_t entry = disc.PlayListEntries[k];
+            entry >= 0 && static_cast<std::size_t>(entry) < trackLines.size())
             lines.push_back(trackLines[static_cast<std::size_t>(entry)]);
     return lines;
 }
