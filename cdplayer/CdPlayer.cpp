@@ -132,6 +132,7 @@ void CdPlayer::SetButtons(ButtonState state)
 
 void CdPlayer::showTrack(int n)
 {
+    m_shownTrack = n;
     if (!m_view)
         return;
     m_view->showTrackNumber(twoDigits(n));
@@ -184,7 +185,9 @@ void CdPlayer::IdentifyDisc()
     if (m_view) {
         m_view->showDiscName(m_catalogue.discName());
         m_view->showTrackName(m_catalogue.trackName(1));
+        m_shownTrack = 1;
         if (!found.inMemory) {
+            m_shownTrack = Selection;
             m_view->showTrackNumber(twoDigits(Selection));
             m_view->showTrackName(m_catalogue.trackName(Selection));
         }
@@ -552,4 +555,12 @@ void CdPlayer::MediaPlayer1Notify()
 void CdPlayer::Button2Click()
 {
     m_catalogue.CurrentDisc.Tracks = static_cast<std::int16_t>(m_device.tracks());
+}
+
+void CdPlayer::showNames()
+{
+    if (!m_view || !DeviceReady)
+        return;
+    m_view->showDiscName(m_catalogue.discName());
+    m_view->showTrackName(m_catalogue.trackName(m_shownTrack));
 }

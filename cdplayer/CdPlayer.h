@@ -45,6 +45,8 @@ public:
     void MediaPlayer1Notify();
     // "Play list": the record's track count from the device, before the editor opens.
     void Button2Click();
+    // The names may have changed (the editors): the disc's and the shown track's names again.
+    void showNames();
 
     // The words of the play modes; empty for mode 0.
     static std::string modeWord(int mode);
@@ -106,4 +108,5 @@ private:
     CdPlayerView *m_view = nullptr;
     NoticeChoice m_notice = NoticeChoice::Default;
     int m_pollInterval = kFastPoll;
+    int m_shownTrack = 0; // the track whose number and name the read-out shows
 };

@@ -276,6 +276,7 @@ void TCDPlayer::Button2Click()
     guarded([this] {
         m_player.Button2Click();
         m_playList = TPlayList::open(m_app, this);
+        connect(m_playList, &QDialog::finished, this, [this] { m_player.showNames(); });
     });
 }
 

@@ -74,22 +74,35 @@ void DragListBox::keyPressEvent(QKeyEvent *event)
     QListWidget::keyPressEvent(event);
 }
 
+bool DragListBox::fromOurLists(const QDropEvent *event, Source *source) const
+{
+    if (m_role != Source::PlayList || !event->mimeData()->hasFormat(kMime))
+        return false;
+    // A line of a list box of this window (the drag names which one); nothing from anywhere else.
+    const QObject *from = event->source();
+    if (from && (!qobject_cast<const DragListBox *>(from) ||
+                 static_cast<const QWidget *>(from)->window() != window()))
+        return false;
+    const int role = event->mimeData()->data(kMime).toInt();
+    if (role != static_cast<int>(Source::Tracks) && role != static_cast<int>(Source::PlayList))
+        return false;
+    *source = static_cast<Source>(role);
+    return true;
+}
+
 bool DragListBox::accepts(const QDropEvent *event, Source *source) const
 {
-    const auto *from = qobject_cast<const DragListBox *>(event->source());
-    if (m_role != Source::PlayList || !from || !event->mimeData()->hasFormat(kMime) ||
-        from->window() != window())
+    if (!fromOurLists(event, source))
         return false;
-    *source = from->role();
-    const int dragged = from == this ? currentRow() : -1;
+    const int dragged = *source == Source::PlayList ? currentRow() : -1;
     return PlayListRules::acceptsDrop(*source, lineAt(event->position().toPoint()), dragged);
 }
 
 void DragListBox::dragEnterEvent(QDragEnterEvent *event)
 {
-    // Entering is allowed for any of our lines: whether the place takes it is for the moves to say.
-    if (m_role == Source::PlayList && qobject_cast<const DragListBox *>(event->source()) &&
-        event->mimeData()->hasFormat(kMime))
+    // Any of our lines may enter; whether the place under the pointer takes it is for the moves to say.
+    Source source;
+    if (fromOurLists(event, &source))
         event->acceptProposedAction();
     else
         event->ignore();
