@@ -4,6 +4,7 @@
 #include "app/application/Application.h"
 #include "cdplayer/CdPlayer.h"
 #include "cdplayer/MediaControl.h"
+#include "cdplayer/PlayerControls.h"
 #include "cdplayer/Playl.h"
 #include "controls/Ledgadgt.h"
 #include "placement/Placemnt.h"
@@ -19,6 +20,9 @@
 #include <QToolButton>
 
 #include <exception>
+
+using PlayerControls::fromBytes;
+using PlayerControls::makeButton;
 
 namespace {
 
@@ -59,22 +63,6 @@ void paintBlack(QWidget *w)
     w->setAutoFillBackground(true);
 }
 
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
-                        const QRect &place)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QString fromBytes(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 } // namespace
 
 TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(app.player())
@@ -86,6 +74,8 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("CD Player"));
     setFixedSize(301, 97);
+    // F1 anywhere in the window opens the player's topic.
+    HelpContext::set(this, kHelpContext);
     QFont bold = font();
     bold.setPointSize(8);
     bold.setBold(true);
@@ -120,6 +110,7 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(discPicture());
     Image1->setGeometry(265, 4, 32, 32);
+    Image1->setAccessibleName(QStringLiteral("Compact disc"));
 
     MediaPlayer1 = new MediaControl(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
@@ -161,8 +152,6 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     for (QWidget *w : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
                        static_cast<QWidget *>(ModeBtn), static_cast<QWidget *>(MediaPlayer1)})
         HelpContext::set(w, kHelpContext);
-    for (QPushButton *b : {Button1, Button2, ModeBtn, Button3})
-        b->setAccessibleName(b->text().remove(QLatin1Char('&')));
 
     // The Tab order of the layout: the transport, then the buttons along the bottom.
     QWidget *previous = MediaPlayer1->button(MediaControl::kShown.front());

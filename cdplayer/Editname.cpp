@@ -3,6 +3,7 @@
 
 #include "app/application/Application.h"
 #include "cdplayer/NameEditState.h"
+#include "cdplayer/PlayerControls.h"
 #include "common/Utf8.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
@@ -13,25 +14,6 @@
 #include <QPushButton>
 
 #include <exception>
-
-namespace {
-
-QString fromBytes(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QRect &place)
-{
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
-    return button;
-}
-
-} // namespace
 
 TEdit_Nam::TEdit_Nam(Application &app, NameEditState &names, QWidget *parent)
     : QDialog(parent), m_app(app), m_names(names)
@@ -54,11 +36,15 @@ TEdit_Nam::TEdit_Nam(Application &app, NameEditState &names, QWidget *parent)
     Label1->setBuddy(EditBox);
     connect(EditBox, &QLineEdit::textEdited, this, &TEdit_Nam::EditBoxEdited);
 
-    PrevBtn = makeButton(this, "PrevBtn", QStringLiteral("<< &Prev"), QRect(8, 72, 70, 27));
-    NextBtn = makeButton(this, "NextBtn", QStringLiteral("&Next >>"), QRect(82, 72, 70, 27));
-    OKBtn = makeButton(this, "OKBtn", QStringLiteral("OK"), QRect(160, 72, 62, 27));
+    PrevBtn = PlayerControls::makeButton(this, "PrevBtn", QStringLiteral("<< &Prev"), QString(),
+                                         QRect(8, 72, 70, 27));
+    NextBtn = PlayerControls::makeButton(this, "NextBtn", QStringLiteral("&Next >>"), QString(),
+                                         QRect(82, 72, 70, 27));
+    OKBtn =
+        PlayerControls::makeButton(this, "OKBtn", QStringLiteral("OK"), QString(), QRect(160, 72, 62, 27));
     OKBtn->setDefault(true);
-    HelpBtn = makeButton(this, "HelpBtn", QStringLiteral("&Help"), QRect(226, 72, 62, 27));
+    HelpBtn = PlayerControls::makeButton(this, "HelpBtn", QStringLiteral("&Help"), QString(),
+                                         QRect(226, 72, 62, 27));
     HelpContext::connectButton(HelpBtn);
     connect(PrevBtn, &QPushButton::clicked, this, &TEdit_Nam::PrevBtnClick);
     connect(NextBtn, &QPushButton::clicked, this, &TEdit_Nam::NextBtnClick);
@@ -100,7 +86,7 @@ void TEdit_Nam::showEntry()
 {
     Label1->setText(QString::fromStdString(m_names.label()));
     EditBox->setAccessibleName(Label1->text());
-    EditBox->setText(fromBytes(m_names.current()));
+    EditBox->setText(PlayerControls::fromBytes(m_names.current()));
     EditBox->selectAll();
     m_edited = false;
 }
@@ -121,7 +107,7 @@ void TEdit_Nam::EditBoxEdited(const QString &text)
         return;
     const std::string_view cut = utf8CutBytes(std::string_view(bytes.constData(), bytes.size()), kMaxBytes);
     const int cursor = EditBox->cursorPosition();
-    const QString kept = fromBytes(std::string(cut));
+    const QString kept = PlayerControls::fromBytes(std::string(cut));
     EditBox->setText(kept);
     EditBox->setCursorPosition(std::min<int>(cursor, kept.size()));
 }

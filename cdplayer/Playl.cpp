@@ -5,6 +5,7 @@
 #include "cdplayer/CdPlayer.h"
 #include "cdplayer/DragListBox.h"
 #include "cdplayer/Editname.h"
+#include "cdplayer/PlayerControls.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 
@@ -20,31 +21,22 @@ namespace {
 
 constexpr int kHelpContext = 48;
 
+// The buttons of this window are bold.
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
                         const QRect &place)
 {
-    auto *button = new QPushButton(text, parent);
-    button->setObjectName(QLatin1String(name));
-    button->setToolTip(hint);
-    button->setAccessibleName(QString(text).remove(QLatin1Char('&')));
-    button->setGeometry(place);
-    button->setAutoDefault(false);
+    QPushButton *button = PlayerControls::makeButton(parent, name, text, hint, place);
     QFont bold = button->font();
     bold.setBold(true);
     button->setFont(bold);
     return button;
 }
 
-QString fromBytes(const std::string &text)
-{
-    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 void fill(DragListBox *box, const PlayListRules::Lines &lines)
 {
     box->clear();
     for (const std::string &line : lines)
-        box->addItem(fromBytes(line));
+        box->addItem(PlayerControls::fromBytes(line));
 }
 
 } // namespace

@@ -4,15 +4,17 @@
 #include "cdplayer/SimulatedCdDevice.h"
 #include "platform/FakeClock.h"
 #include "tests/cdplayer/RecordingPlayerView.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
-#include <csignal>
+#include <memory>
+#include <numeric>
+#include <optional>
 #include <set>
-#include <sys/resource.h>
 
 using namespace CdTime;
 using Mode = CdAudioDevice::Mode;
@@ -21,15 +23,24 @@ using Play = SimulatedCdDevice::Play;
 
 namespace {
 
-class CdPlayerTest : public ::testing::Test
+// A disc of n tracks of the same length.
+CdToc discOf(int n, int seconds = 3, CdText text = {})
 {
-protected:
-    // A disc of n tracks of the same length.
-    static CdToc discOf(int n, int seconds = 3, CdText text = {})
-    {
-        return SimulatedCdDevice::disc(std::vector<std::int64_t>(static_cast<std::size_t>(n), seconds * 75),
-                                       std::move(text));
-    }
+    return SimulatedCdDevice::disc(std::vector<std::int64_t>(static_cast<std::size_t>(n), seconds * 75),
+                                   std::move(text));
+}
+
+// One whole track, up to the start of the next or (the last one) to the end of the disc.
+Play wholeTrack(int n, int count, int seconds = 3)
+{
+    return {tmsf(n, 0, 0, 0), n < count ? tmsf(n + 1, 0, 0, 0) : tmsf(n, 0, seconds, 0)};
+}
+
+// A player with its drive, its flags, a clock and a view, and the steps a test takes with them.
+struct PlayerRig
+{
+    explicit PlayerRig(const std::string &catalogue) : player(flags, cd, clock, catalogue) {}
+
     // The window is made and shown: the device opened, the disc identified, the first poll.
     void open(RecordingPlayerView &v)
     {
@@ -83,18 +94,33 @@ protected:
             tracks.push_back(track(p.from));
         return tracks;
     }
-    // One whole track, up to the start of the next or (the last one) to the end of the disc.
-    static Play wholeTrack(int n, int count, int seconds = 3)
-    {
-        return {tmsf(n, 0, 0, 0), n < count ? tmsf(n + 1, 0, 0, 0) : tmsf(n, 0, seconds, 0)};
-    }
 
-    TempFolder folder;
     CdPlayerState flags;
     SimulatedCdDevice cd;
     FakeClock clock{encodeDateTime(2024, 5, 6, 9, 0, 0)};
-    CdPlayer player{flags, cd, clock, folder.file("CDNames.REc")};
+    CdPlayer player;
     RecordingPlayerView view;
+};
+
+struct Folder
+{
+    TempFolder folder;
+};
+
+class CdPlayerTest : public ::testing::Test, protected Folder, protected PlayerRig
+{
+protected:
+    CdPlayerTest() : PlayerRig(folder.file("CDNames.REc")) {}
+    // Another player, on a drive of its own.
+    std::unique_ptr<PlayerRig> another(const CdToc &disc)
+    {
+        auto rig = std::make_unique<PlayerRig>(folder.file("other" + std::to_string(++m_others) + ".REc"));
+        rig->open(disc);
+        return rig;
+    }
+
+private:
+    int m_others = 0;
 };
 
 } // namespace
@@ -166,27 +192,14 @@ TEST_F(CdPlayerTest, SinglePlaysOneTrackAndTheLastToTheEndOfTheDisc)
 {
     for (int n : {4, 10}) {
         SCOPED_TRACE(n);
-        SimulatedCdDevice drive;
-        CdPlayerState state;
-        CdPlayer single(state, drive, clock, folder.file("single.REc"));
-        RecordingPlayerView v;
-        drive.insertDisc(discOf(10));
-        single.FormCreate(&v);
-        single.openDevice("");
-        single.IdentifyDisc();
-        single.PollTick();
-        while (single.PlayMode != CdPlayer::Single)
-            single.ModeBtnClick();
-        while (single.Selection < n)
-            single.MediaPlayer1Click(Button::Next);
-        single.MediaPlayer1Click(Button::Play);
-        for (int s = 0; s < 40; ++s) {
-            drive.advance(std::chrono::milliseconds(single.pollInterval()));
-            single.PollTick();
-        }
-        EXPECT_EQ(drive.plays(), std::vector{wholeTrack(n, 10)});
-        EXPECT_EQ(drive.mode(), Mode::Stopped);
-        EXPECT_TRUE(v.modeButton);
+        auto r = another(discOf(10));
+        r->setMode(CdPlayer::Single);
+        r->select(n);
+        r->click(Button::Play);
+        r->run(40);
+        EXPECT_EQ(r->cd.plays(), std::vector{wholeTrack(n, 10)});
+        EXPECT_EQ(r->cd.mode(), Mode::Stopped);
+        EXPECT_TRUE(r->view.modeButton);
     }
 }
 
@@ -273,41 +286,24 @@ TEST_F(CdPlayerTest, PauseThenPlayResumesAndStillStopsAtTheEndOfTheTrack)
 {
     for (int mode : {CdPlayer::Single, CdPlayer::Shuffle, CdPlayer::PlayList}) {
         SCOPED_TRACE(mode);
-        SimulatedCdDevice drive;
-        CdPlayerState state;
-        CdPlayer p(state, drive, clock, folder.file("pause.REc"));
-        RecordingPlayerView v;
-        drive.insertDisc(discOf(6));
-        p.FormCreate(&v);
-        p.openDevice("");
-        p.IdentifyDisc();
-        p.PollTick();
-        TDiscRecord &disc = p.catalogue().CurrentDisc;
-        disc.PlayListEntries[0] = 3; // track 4
-        disc.PlayListEntries[1] = 1; // track 2
-        disc.PlayListEntries[2] = -1;
-        while (p.PlayMode != mode)
-            p.ModeBtnClick();
-        while (p.Selection < 2)
-            p.MediaPlayer1Click(Button::Next);
-        p.MediaPlayer1Click(Button::Play);
-        const int playing = p.PlayingTrack ? p.PlayingTrack : 2;
-        drive.advance(std::chrono::milliseconds(1000));
-        p.PollTick();
-        p.MediaPlayer1Click(Button::Pause);
-        EXPECT_EQ(v.buttons, 1u << Button::Play | 1u << Button::Eject);
-        EXPECT_FALSE(v.modeButton);
-        const Tmsf pausedAt = drive.position();
-        for (int s = 0; s < 5; ++s) {
-            drive.advance(std::chrono::milliseconds(1000));
-            p.PollTick();
-        }
-        EXPECT_EQ(drive.position(), pausedAt);
-        EXPECT_EQ(drive.mode(), Mode::Paused);
-        p.MediaPlayer1Click(Button::Play);
-        EXPECT_FALSE(p.Paused);
-        ASSERT_FALSE(drive.plays().empty());
-        EXPECT_EQ(drive.plays().back(), (Play{pausedAt, tmsf(playing + 1, 0, 0, 0)}));
+        auto r = another(discOf(6));
+        r->setPlayList({4, 2});
+        r->setMode(mode);
+        r->select(2);
+        r->click(Button::Play);
+        const int playing = r->player.PlayingTrack ? r->player.PlayingTrack : 2;
+        r->tick();
+        r->click(Button::Pause);
+        EXPECT_EQ(r->view.buttons, 1u << Button::Play | 1u << Button::Eject);
+        EXPECT_FALSE(r->view.modeButton);
+        const Tmsf pausedAt = r->cd.position();
+        r->run(5);
+        EXPECT_EQ(r->cd.position(), pausedAt);
+        EXPECT_EQ(r->cd.mode(), Mode::Paused);
+        r->click(Button::Play);
+        EXPECT_FALSE(r->player.Paused);
+        ASSERT_FALSE(r->cd.plays().empty());
+        EXPECT_EQ(r->cd.plays().back(), (Play{pausedAt, tmsf(playing + 1, 0, 0, 0)}));
     }
 }
 
@@ -465,29 +461,18 @@ TEST_F(CdPlayerTest, AStartThatFindsNothingToPlayLeavesThePlayerStopped)
     EXPECT_EQ(cd.mode(), Mode::Stopped);
     EXPECT_EQ(player.OrderIndex, 0);
 
-    SimulatedCdDevice drive;
-    CdPlayerState state;
-    CdPlayer p(state, drive, clock, folder.file("empty.REc"));
-    RecordingPlayerView v;
-    drive.insertDisc(discOf(5));
-    p.FormCreate(&v);
-    p.openDevice("");
-    p.IdentifyDisc();
-    p.PollTick();
-    while (p.PlayMode != CdPlayer::PlayList)
-        p.ModeBtnClick();
-    p.MediaPlayer1Click(Button::Play); // the new disc's list is empty
-    state.StartRequest = true;
-    p.PollTick();
-    p.catalogue().CurrentDisc.PlayListEntries[0] = 1;
-    p.MediaPlayer1Click(Button::Next);
-    p.MediaPlayer1Click(Button::Next);
-    p.MediaPlayer1Click(Button::Play); // entry 3 of a list of one
-    drive.advance(std::chrono::milliseconds(2000));
-    p.PollTick();
-    EXPECT_TRUE(drive.plays().empty());
-    EXPECT_EQ(drive.mode(), Mode::Stopped);
-    EXPECT_EQ(p.OrderIndex, 0);
+    auto r = another(discOf(5));
+    r->setMode(CdPlayer::PlayList);
+    r->click(Button::Play); // the new disc's list is empty
+    r->flags.StartRequest = true;
+    r->tick();
+    r->setPlayList({2});
+    r->select(3);
+    r->click(Button::Play); // entry 3 of a list of one
+    r->run(2);
+    EXPECT_TRUE(r->cd.plays().empty());
+    EXPECT_EQ(r->cd.mode(), Mode::Stopped);
+    EXPECT_EQ(r->player.OrderIndex, 0);
 }
 
 TEST_F(CdPlayerTest, APlayListEntryNamingAMissingTrackIsSkipped)
@@ -504,40 +489,26 @@ TEST_F(CdPlayerTest, DiscsOfMoreThanTwentyTracks)
 {
     for (int count : {25, 45}) {
         SCOPED_TRACE(count);
-        SimulatedCdDevice drive;
-        CdPlayerState state;
-        CdPlayer p(state, drive, clock, folder.file("long.REc"));
-        RecordingPlayerView v;
-        drive.insertDisc(discOf(count, 1));
-        p.FormCreate(&v);
-        p.openDevice("");
-        p.IdentifyDisc();
-        p.PollTick();
-        for (int i = 1; i < count + 3; ++i)
-            p.MediaPlayer1Click(Button::Next);
-        EXPECT_EQ(v.trackNumber, std::to_string(count));
-        EXPECT_EQ(v.trackName, "Track " + std::to_string(count));
+        auto r = another(discOf(count, 1));
+        for (int i = 0; i < count + 3; ++i)
+            r->click(Button::Next);
+        EXPECT_EQ(r->view.trackNumber, std::to_string(count));
+        EXPECT_EQ(r->view.trackName, "Track " + std::to_string(count));
         // A place past the 40 entries of the play list is the end of the list.
-        while (p.PlayMode != CdPlayer::PlayList)
-            p.ModeBtnClick();
-        p.MediaPlayer1Click(Button::Next);
-        EXPECT_EQ(v.trackNumber, "00");
+        r->setMode(CdPlayer::PlayList);
+        r->click(Button::Next);
+        EXPECT_EQ(r->view.trackNumber, "00");
         // Shuffle plays every track once.
-        while (p.PlayMode != CdPlayer::Shuffle)
-            p.ModeBtnClick();
-        while (p.Selection > 1)
-            p.MediaPlayer1Click(Button::Prev);
-        p.MediaPlayer1Click(Button::Play);
-        for (int s = 0; s < 3 * count; ++s) {
-            drive.advance(std::chrono::milliseconds(p.pollInterval()));
-            p.PollTick();
-        }
-        std::set<int> played;
-        for (const Play &play : drive.plays())
-            played.insert(track(play.from));
-        EXPECT_EQ(drive.plays().size(), static_cast<std::size_t>(count));
-        EXPECT_EQ(played.size(), static_cast<std::size_t>(count));
-        EXPECT_EQ(drive.mode(), Mode::Stopped);
+        r->setMode(CdPlayer::Shuffle);
+        r->select(1);
+        r->click(Button::Play);
+        r->run(3 * count);
+        std::vector<int> tracks = r->startedTracks();
+        std::sort(tracks.begin(), tracks.end());
+        std::vector<int> all(static_cast<std::size_t>(count));
+        std::iota(all.begin(), all.end(), 1);
+        EXPECT_EQ(tracks, all);
+        EXPECT_EQ(r->cd.mode(), Mode::Stopped);
     }
 }
 
@@ -575,12 +546,7 @@ TEST_F(CdPlayerTest, ADeviceErrorIsShownOnceForEachReason)
 TEST_F(CdPlayerTest, ACatalogueThatCannotBeWrittenKeepsTheDiscInMemoryAndSaysSoOnce)
 {
     // A file size limit makes the write fail, for root too.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+    std::optional<FileSizeLimit> limit(std::in_place, 100);
     open(discOf(4, 3, CdText{"Kept", "", {}, {}}));
     run(3);
     cd.eject();
@@ -590,7 +556,7 @@ TEST_F(CdPlayerTest, ACatalogueThatCannotBeWrittenKeepsTheDiscInMemoryAndSaysSoO
     player.FormClose();
     RecordingPlayerView second;
     open(second);
-    setrlimit(RLIMIT_FSIZE, &old);
+    limit.reset();
     EXPECT_EQ(view.errors.size(), 1u);
     EXPECT_TRUE(second.errors.empty());
     EXPECT_EQ(second.discName, "Kept");

@@ -12,6 +12,7 @@
 #include "platform/help/HelpContext.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
@@ -25,9 +26,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <gtest/gtest.h>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using Button = CdPlayerView::Button;
 
@@ -385,18 +383,12 @@ TEST_F(CdPlayerWindowTest, TheNameEditorNamesTheDiscAndTheTracks)
 
 TEST_F(CdPlayerWindowTest, ACatalogueThatCannotBeWrittenIsSaidOnce)
 {
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 100;
-    setrlimit(RLIMIT_FSIZE, &small);
+    FileSizeLimit limit(100);
     TCDPlayer &w = open();
     for (int i = 0; i < 5; ++i) {
         fakes.cd.advance(std::chrono::milliseconds(1000));
         w.Timer2Timer();
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     ASSERT_EQ(windows.errors.size(), 1u);
     EXPECT_NE(windows.errors[0].find("CDNames.REc could not be written"), std::string::npos);
     EXPECT_EQ(w.CDName->text(), "Unknown");

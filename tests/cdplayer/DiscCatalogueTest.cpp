@@ -1,14 +1,13 @@
 // The disc catalogue: the record layout, new and known discs, a thousand discs, damaged and unreadable
 // files, and a file that cannot be written.
 #include "cdplayer/DiscCatalogue.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -40,24 +39,6 @@ ino_t inodeOf(const std::string &path)
     ::stat(path.c_str(), &st);
     return st.st_ino;
 }
-
-// Writes fail past a few bytes while it lives (the file size limit holds for root too).
-class SizeLimit
-{
-public:
-    explicit SizeLimit(rlim_t bytes)
-    {
-        signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit small = m_old;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~SizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
-
-private:
-    rlimit m_old{};
-};
 
 class DiscCatalogueTest : public ::testing::Test
 {
@@ -223,7 +204,7 @@ TEST_F(DiscCatalogueTest, ARecordThatCannotBeWrittenStaysInMemoryAndIsWrittenLat
 {
     DiscCatalogue catalogue(path());
     {
-        SizeLimit limit(100);
+        FileSizeLimit limit(100);
         const auto found = catalogue.LookUpDisc(4, 8, 2);
         EXPECT_NE(found.error.find("could not be written"), std::string::npos);
         EXPECT_EQ(catalogue.discName(), "Unknown");
