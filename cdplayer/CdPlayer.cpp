@@ -66,6 +66,8 @@ void CdPlayer::FormCreate(CdPlayerView *view)
 {
     m_view = view;
     DeviceReady = false;
+    // A new window has shown no stopped read-out yet (its buttons start disabled).
+    StoppedShown = false;
     m_flags.CDPlayerOpen = true;
     m_pollInterval = kFastPoll;
 }
@@ -174,6 +176,7 @@ void CdPlayer::IdentifyDisc()
         Selection = 1;
         PlayMode = Loop;
         Paused = false;
+        StoppedShown = false; // a disc (again): the next poll shows it stopped
     }
     if (m_view) {
         m_view->showModeWord(modeWord(PlayMode));

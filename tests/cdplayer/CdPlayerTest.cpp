@@ -368,6 +368,8 @@ TEST_F(CdPlayerTest, ReopeningWhilePlayingKeepsTheModeAndTheDiscPlays)
     EXPECT_EQ(player.PlayMode, CdPlayer::Loop);
     EXPECT_EQ(player.Selection, 1);
     EXPECT_EQ(third.trackNumber, "01");
+    EXPECT_TRUE(third.enabled(Button::Play));
+    EXPECT_TRUE(third.modeButton);
 }
 
 TEST_F(CdPlayerTest, ReopeningWhilePausedOffersPlayToResume)

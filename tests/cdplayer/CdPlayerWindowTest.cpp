@@ -393,3 +393,26 @@ TEST_F(CdPlayerWindowTest, ACatalogueThatCannotBeWrittenIsSaidOnce)
     EXPECT_NE(windows.errors[0].find("CDNames.REc could not be written"), std::string::npos);
     EXPECT_EQ(w.CDName->text(), "Unknown");
 }
+
+TEST_F(CdPlayerWindowTest, EjectOpensTheDoorAndAPlayerOpenedThenClosesItAgain)
+{
+    TCDPlayer &w = open();
+    click(w, Button::Eject);
+    w.Timer2Timer();
+    w.Timer2Timer();
+    EXPECT_FALSE(w.Button2->isEnabled());
+    EXPECT_EQ(w.TrackPos->caption(), "00");
+    EXPECT_EQ(w.CDName->text(), "");
+    w.close();
+    processDeferredDeletes();
+
+    // A new window can reach the door before any disc is there.
+    TCDPlayer &again = open();
+    EXPECT_EQ(again.MediaPlayer1->enabledButtons(), 1u << Button::Eject);
+    click(again, Button::Eject);
+    again.Timer2Timer(); // the disc is read
+    again.Timer2Timer(); // and identified
+    EXPECT_EQ(again.CDName->text(), "Unknown");
+    again.Timer2Timer();
+    EXPECT_TRUE(again.MediaPlayer1->button(Button::Play)->isEnabled());
+}
