@@ -80,4 +80,9 @@ public:
     virtual std::uint64_t streamPlayed(std::uint64_t stream) const = 0;
     // Ends the stream: what is queued is dropped, and the device pauses when nothing else plays.
     virtual void streamStop(std::uint64_t stream) = 0;
+
+    // Told (on the caller's thread) when the sound device cannot be opened, with the reason: once,
+    // and again only after the device has worked in between. A device that cannot be opened is
+    // tried again before every sound.
+    virtual void setProblemHandler(std::function<void(const std::string &)> handler) { (void)handler; }
 };

@@ -28,10 +28,28 @@ Application::Application(std::string dataFolder, const ClockServices &services)
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
+    // A sound device that cannot be opened is said once (and again after it has worked in between).
+    m_services.sound.setProblemHandler([this](const std::string &text) { startupNotice(text); });
+}
+
+void Application::startupNotice(const std::string &text)
+{
+    if (m_windowUp)
+        reportError(text);
+    else
+        m_startupNotices.push_back(text);
+}
+
+void Application::showStartupNotices()
+{
+    m_windowUp = true;
+    for (const std::string &notice : m_startupNotices)
+        reportError(notice);
 }
 
 Application::~Application()
 {
+    m_services.sound.setProblemHandler({});
     MacroSet1.UninstallHook();
 }
 

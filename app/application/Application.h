@@ -54,6 +54,7 @@ public:
     Desktop &desktop() { return m_services.desktop; }
     // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
     CdAudioDevice &cdDevice() { return m_services.cd; }
+    const ElapsedClock &elapsedClock() const { return m_services.elapsed; }
 
     ClockTick &tick() { return m_tick; }
     // The hot-key service's component; the options dialog's key chooser works on its engine.
@@ -72,6 +73,8 @@ public:
     // Everything to tell the user once the window is up: the creation error and what went wrong
     // without stopping the steps.
     const std::vector<std::string> &startupNotices() const { return m_startupNotices; }
+    // The main window is up: the start-up notices are shown, and later ones go to the box at once.
+    void showStartupNotices();
     // The main window is going away: nothing is sent to it any more.
     void detachView();
 
@@ -134,7 +137,7 @@ private:
     void setAnalogFaceColor(TColor color) override;
     void hideSpeedBar() override;
     // The hot key's errors at start-up are said once the window is up; loading goes on.
-    void startupNotice(const std::string &text) { m_startupNotices.push_back(text); }
+    void startupNotice(const std::string &text);
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
@@ -151,6 +154,7 @@ private:
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
     std::vector<std::string> m_startupNotices;
+    bool m_windowUp = false;
     bool m_closePending = false;
     // A DOS line waiting for the close: program and parameters.
     std::optional<std::pair<std::string, std::string>> m_dosLine;

@@ -28,6 +28,8 @@ public:
     std::uint64_t streamPlayed(std::uint64_t stream) const override;
     void streamStop(std::uint64_t stream) override;
 
+    void setProblemHandler(std::function<void(const std::string &)> handler) override;
+
     // Whether a sound device could be opened.
     bool hasDevice() const;
     // Whether the device is paused now (true without a device).

@@ -134,6 +134,26 @@ class SpeedBarToggleTest(unittest.TestCase):
     def test_under_icewm(self):
         self.check("icewm")
 
+    def test_a_move_right_after_the_toggle_is_kept(self):
+        display = Display()
+        clock = Clock(PROGRAM, display)
+        try:
+            clock.write_file("Horavox.ini", "[Main]\nPlaceNormPosL=300\nPlaceNormPosT=200\nPlaceNormPosR=600\n"
+                                            "PlaceNormPosB=360\n")
+            clock.start()
+            window = clock.main_window()
+            self.assertTrue(wait_for(lambda: geometry(display, window)[:2] == (300, 200), 10))
+            display.run(["xdotool", "mousemove", "--window", str(window), "150", "100", "click", "1"])
+            time.sleep(0.2)
+            display.run(["xdotool", "windowmove", str(window), "420", "330"])
+            time.sleep(1.5)
+            x, y, _, _ = geometry(display, window)
+            self.assertGreater(x, 380, geometry(display, window))
+            self.assertGreater(y, 290, geometry(display, window))
+        finally:
+            clock.cleanup()
+            display.close()
+
 
 class SecondCopyTest(ClockTestCase):
 

@@ -4,6 +4,7 @@
 #include "platform/sound/SoundMixer.h"
 #include "tests/platform/sound/WavWriter.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCoreApplication.h"
 
 #include <gtest/gtest.h>
@@ -324,4 +325,25 @@ TEST(SdlSoundWithoutDeviceTest, RunsOnSilent)
     EXPECT_GE(clock.elapsed(), 150);
     EXPECT_EQ(sound.streamPlayed(stream), std::uint64_t(kRate / 4));
     sound.streamStop(stream);
+}
+
+TEST(SdlSoundWithoutDeviceTest, ADeviceThatCannotBeOpenedIsSaidOnceAndTriedAgainBeforeEverySound)
+{
+    testCoreApplication();
+    TempFolder folder;
+    // The disk driver writes into a folder that is not there yet, as a sound server not yet started.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", folder.file("later/audio.raw").c_str(), 1);
+    SdlSound sound;
+    std::vector<std::string> told;
+    sound.setProblemHandler([&](const std::string &text) { told.push_back(text); });
+    ASSERT_EQ(told.size(), 1u); // the failure at start, told to whoever listens
+    EXPECT_NE(told[0].find("could not be opened"), std::string::npos);
+    EXPECT_FALSE(sound.sndPlaySound("/no/such.wav", Sound::SND_ASYNC));
+    sound.MessageBeep(0);
+    EXPECT_EQ(told.size(), 1u); // not again at every sound
+    std::filesystem::create_directory(folder.file("later"));
+    EXPECT_TRUE(sound.sndPlaySound("/no/such.wav", Sound::SND_ASYNC)); // the default sound, now heard
+    EXPECT_TRUE(sound.hasDevice());
+    EXPECT_EQ(told.size(), 1u);
 }
