@@ -1,4 +1,5 @@
-// Makes every write past a few bytes fail while it lives (the file size limit holds for root too).
+// A full disk for the length of a scope: writes past the limit fail (for root too), and SIGXFSZ is
+// ignored so that they fail with EFBIG instead of ending the test.
 #pragma once
 
 #include <csignal>
@@ -9,7 +10,7 @@ class FileSizeLimit
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        signal(SIGXFSZ, SIG_IGN);
+        std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &m_old);
         rlimit small = m_old;
         small.rlim_cur = bytes;
