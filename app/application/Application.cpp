@@ -22,6 +22,7 @@ Application::Application(std::string dataFolder, const ClockServices &services)
       m_alarmActions(m_state.settings, m_state.cdPlayer, services.sound, services.launcher, services.desktop,
                      *this, [this](SettingsKey key) { settingChanged(key); }),
       m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions),
+      m_player(m_state.cdPlayer, services.cd, services.clock, dataFile(kDiscCatalogueName)),
       MacroSet1(services.macros)
 {
     m_tick.setAnnouncer(&m_announcer);

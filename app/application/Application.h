@@ -11,6 +11,7 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
+#include "cdplayer/CdPlayer.h"
 #include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
@@ -36,6 +37,8 @@ public:
     const HotKeySettings &hotKey() const { return m_state.hotKey; }
     AlarmTable &alarmTable() { return m_state.alarmTable; }
     CdPlayerState &cdPlayer() { return m_state.cdPlayer; }
+    // The CD player's state and rules, beside those flags: they outlive the player window.
+    CdPlayer &player() { return m_player; }
     // "Horavox.ini": the settings and the windows' placements.
     Profile &profile() { return m_state.profile; }
     const std::string &dataFolder() const { return m_state.dataFolder; }
@@ -145,6 +148,7 @@ private:
     ClockTick m_tick;
     AlarmActions m_alarmActions;
     AlarmPasses m_alarmPasses;
+    CdPlayer m_player;
     TMacroSet MacroSet1;
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;

@@ -5,6 +5,7 @@
 #include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
+#include "cdplayer/Cdplay.h"
 #include "controls/Balloon.h"
 #include "options/Options.h"
 #include "platform/help/HelpContext.h"
@@ -70,7 +71,14 @@ void ProgramWindows::openAlarmEditor()
 
 void ProgramWindows::openCdPlayer()
 {
-    // The CD player opens here once it exists; an alarm's request waits in the player's flags.
+    // One player, a top-level window without a parent; an alarm's request waits in the player's flags.
+    if (m_cdPlayer) {
+        raise(m_cdPlayer);
+        return;
+    }
+    auto *player = new TCDPlayer(m_app);
+    m_cdPlayer = player;
+    player->show();
 }
 
 void ProgramWindows::keepTimer(QWidget *timer)

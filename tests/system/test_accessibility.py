@@ -6,6 +6,7 @@ import os
 import shutil
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -171,6 +172,30 @@ class AccessibilityTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: self.display.windows("Help"), 15))
         time.sleep(0.5)
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "help")
+
+    def test_the_cd_player_and_its_editors_name_every_control(self):
+        images = tempfile.TemporaryDirectory(prefix="horavox-cd-")
+        self.addCleanup(images.cleanup)
+        cue = os.path.join(images.name, "two.cue")
+        subprocess.run([sys.executable, os.path.join(HERE, "..", "..", "tools", "make-cd-image"), cue, "20", "20"],
+                       check=True)
+        self.start("[CD]\nDevice=%s\n" % cue)
+        self.click_button(3)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Player$"), 15))
+        # The read-outs are read as what they show.
+        self.assertTrue(wait_for(lambda: {"Track 01", "Time 00:00", "Loop", "Unknown"} <=
+                                 {n["name"] for n in self.bus.tree()}, 15), self.bus.tree())
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "CD player")
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows("^CD Player$")[0])])
+        self.keys("alt+p")
+        self.assertTrue(wait_for(lambda: self.display.windows("^Play List$"), 15))
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "play list editor")
+        self.keys("alt+n")
+        self.assertTrue(wait_for(lambda: self.display.windows("^Edit Name$"), 15))
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "name editor")
+        self.assertIn("Track 1 Name", {n["name"] for n in self.bus.tree() if n["role"] == "text"})
 
     def click_button(self, n):
         x = 1 + 26 * (n - 1) + 12
