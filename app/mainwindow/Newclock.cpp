@@ -461,7 +461,9 @@ bool TMain::eventFilter(QObject *watched, QEvent *event)
         key->modifiers() == Qt::NoModifier &&
         (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
     if (press && (watched == Panel2 || watched == AnalogClock1)) {
-        toggleSpeedBar();
+        // A key held down toggles once, not at every repeat.
+        if (!key->isAutoRepeat())
+            toggleSpeedBar();
         return true;
     }
     // Return presses a speed button as Space does.

@@ -259,6 +259,12 @@ TEST_F(MainWindowTest, EverythingCanBeReachedFromTheKeyboardAndIsNamed)
     EXPECT_FALSE(w.speedBarShown());
     QTest::keyClick(w.clockPanel(), Qt::Key_Space);
     EXPECT_TRUE(w.speedBarShown());
+    // A key held down toggles once, not at each repeat.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.clockPanel(), &repeat);
+    }
+    EXPECT_TRUE(w.speedBarShown());
 
     // Shift+F10 opens the context menu.
     QTest::keyClick(w.clockPanel(), Qt::Key_F10, Qt::ShiftModifier);

@@ -278,3 +278,5 @@ class ClockTestCase(unittest.TestCase):
     def tearDown(self):
         if self.clock:
             self.clock.cleanup()
+        # A key a test pressed must not stay down for the next one (a held Return repeats).
+        self.display.run(["xdotool", "keyup", "Return", "space", "Escape"])

@@ -59,11 +59,13 @@ class FailurePathTest(ClockTestCase):
         window = self.clock.main_window()
         state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), 10), state())
-        # Only a border: the top of the frame is no taller than its sides.
-        self.assertTrue(wait_for(lambda: self.display.frame_extents(window) is not None, 10))
-        time.sleep(0.5)
-        left, right, top, bottom = self.display.frame_extents(window)
-        self.assertLessEqual(top, max(left, 4), (left, right, top, bottom))
+        # Only a border: the top of the frame is no taller than its sides, once the window has settled.
+        only_border = lambda: (self.display.frame_extents(window) or (0, 0, 99, 0))[2] <= 4
+        self.assertTrue(wait_for(only_border, 10), (self.display.frame_extents(window), self.display.run(
+            ["xprop", "-id", str(window), "_MOTIF_WM_HINTS"])))
+        # And it stays so.
+        time.sleep(1)
+        self.assertTrue(only_border(), self.display.frame_extents(window))
 
     def test_an_alarm_file_that_cannot_be_written_does_not_stop_a_signal(self):
         self.clock = Clock(PROGRAM, self.display).start()
