@@ -14,16 +14,21 @@
 
 Application::Application(std::string dataFolder, const ClockServices &services)
     : m_state(std::move(dataFolder)), m_services(services), m_announcer(services.sound, services.clips),
-      m_tick(services.clock, m_state.settings, *this),
+      m_tick(services.clock, m_state.settings, *this), m_titleBar(services.desktop, m_state.settings),
       m_alarmActions(m_state.settings, m_state.cdPlayer, services.sound, services.launcher, services.desktop,
                      *this, [this](SettingsKey key) { settingChanged(key); }),
       m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    m_services.desktop.setTitleListener([this] { titleBarChanged(); });
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    m_services.desktop.setTitleListener({});
+    restoreTitleBar();
+}
 
 void Application::FormCreate(ClockView &view)
 {
@@ -57,6 +62,8 @@ void Application::detachView()
 void Application::settingChanged(SettingsKey key)
 {
     m_state.settingsFile.markChanged(key);
+    if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
+        titleBarOptionsChanged();
     if (m_view &&
         (key == SettingsKey::ShowSec || key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
@@ -67,6 +74,7 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     m_state.settings = settings;
     m_state.hotKey = hotKey;
     m_state.settingsFile.markAllChanged();
+    titleBarOptionsChanged();
     // The hot key is re-armed here once the hot-key service exists.
     if (m_view) {
         m_view->ApplyDisplaySettings(DisplayForm::Options);
@@ -154,6 +162,7 @@ void Application::showHelp(int context)
 void Application::closeAccepted()
 {
     m_closePending = false;
+    restoreTitleBar();
     if (m_dosLine) {
         const auto [program, parameters] = *m_dosLine;
         m_dosLine.reset();
@@ -172,13 +181,41 @@ void Application::closeRefused()
 bool Application::needsEverySecond() const
 {
     const TClockSettings &s = m_state.settings;
-    return s.ShowSec || s.TitleBarClock || s.TitleBarRes;
+    return s.ShowSec || s.TitleBarRes;
+}
+
+void Application::restoreTitleBar()
+{
+    m_titleBar.restore();
+}
+
+void Application::titleBarChanged()
+{
+    const TClockSettings &s = m_state.settings;
+    if (s.TitleBarClock || s.TitleBarRes)
+        m_titleBar.TitleBarStep(ReadClock(m_services.clock.Now(), s.ShowSec).text);
+}
+
+void Application::titleBarOptionsChanged()
+{
+    if (!m_state.settings.TitleBarClock && !m_state.settings.TitleBarRes)
+        restoreTitleBar();
 }
 
 void Application::setClockText(const std::string &text)
 {
     if (m_view)
         m_view->setClockText(text);
+}
+
+void Application::titleBarStep(const std::string &displayText)
+{
+    m_titleBar.TitleBarStep(displayText);
+}
+
+void Application::titleBarDisplayStep()
+{
+    m_titleBar.DisplayStep();
 }
 
 void Application::shrinkClockFont()

@@ -11,6 +11,7 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
+#include "app/titlebar/TitleBar.h"
 #include "voice/Announcer.h"
 
 #include <optional>
@@ -50,6 +51,7 @@ public:
     Desktop &desktop() { return m_services.desktop; }
 
     ClockTick &tick() { return m_tick; }
+    TitleBar &titleBar() { return m_titleBar; }
     AlarmActions &alarmActions() { return m_alarmActions; }
     AlarmPasses &alarmPasses() { return m_alarmPasses; }
 
@@ -107,14 +109,20 @@ public:
     void closeAccepted();
     void closeRefused();
 
-    // Whether the clock has anything to do between whole minutes: seconds shown, or a title bar to keep.
+    // Whether the clock has anything to do between whole minutes: seconds shown, or the free resources
+    // to follow in a title. The title-bar clock alone follows the windows by the desktop's events.
     bool needsEverySecond() const;
+
+    // The window decorated last gets its own title back (both title-bar options off, the clock ends).
+    void restoreTitleBar();
 
 private:
     // TickHost
     void setClockText(const std::string &text) override;
     void shrinkClockFont() override;
     void tickFinished() override;
+    void titleBarStep(const std::string &displayText) override;
+    void titleBarDisplayStep() override;
     // SettingsLoadHost
     void showAnalogClock() override;
     void registerHotKey() override;
@@ -126,10 +134,16 @@ private:
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
 
+    // The desktop tells of another active window or a new title: the title-bar step runs at once.
+    void titleBarChanged();
+    // After a change of settings: with both title-bar options off the decorated window is given back.
+    void titleBarOptionsChanged();
+
     ClockState m_state;
     ClockServices m_services;
     Announcer m_announcer;
     ClockTick m_tick;
+    TitleBar m_titleBar;
     AlarmActions m_alarmActions;
     AlarmPasses m_alarmPasses;
     ClockView *m_view = nullptr;

@@ -418,6 +418,7 @@ void TMain::closeForSession()
     } catch (const EAbort &) {
     }
     m_app.SaveSettings(Application::Report::StandardError);
+    m_app.restoreTitleBar();
     m_saved = true;
     QCoreApplication::exit(0);
 }

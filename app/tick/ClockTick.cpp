@@ -21,10 +21,17 @@ void ClockTick::Timer1Timer()
     // 1. Read the clock.
     m_reading = ReadClock(m_clock.Now(), m_settings.ShowSec);
 
-    // 3. The digital text: every second with seconds shown, else once a minute.
+    // 2. The title bar.
+    const bool titleBar = m_settings.TitleBarClock || m_settings.TitleBarRes;
+    if (titleBar)
+        m_host.titleBarStep(m_reading.text);
+
+    // 3. The digital text: every second with seconds shown, else once a minute; the decorated title with it.
     if (m_settings.ShowSec || m_reading.ClockMinute != LastMinute || m_settings.ShowSec != LastShowSec) {
         LastShowSec = m_settings.ShowSec;
         m_host.setClockText(ReadClock(m_clock.Now(), m_settings.ShowSec).text);
+        if (titleBar)
+            m_host.titleBarDisplayStep();
     }
 
     // 4. The minute gate.
