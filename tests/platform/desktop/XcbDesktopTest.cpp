@@ -1,211 +1,7 @@
 // The xcb desktop on a real X server: a real X client's windows found by process, closed and iconified.
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
-
-#include <QCoreApplication>
-#include <QTest>
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <csignal>
-#include <cstdio>
-#include <cstdlib>
-#include <fcntl.h>
-#include <spawn.h>
-#include <string>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <xcb/xcb.h>
-
-extern char **environ;
-
-namespace {
-
-bool onPath(const char *name)
-{
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
-}
-
-pid_t spawnWith(const std::vector<std::string> &argv, const std::string &display)
-{
-    std::vector<std::string> env;
-    for (char **e = environ; *e; ++e) {
-        if (std::string(*e).rfind("DISPLAY=", 0) != 0)
-            env.emplace_back(*e);
-    }
-    env.push_back("DISPLAY=" + display);
-    std::vector<char *> envp;
-    for (auto &e : env)
-        envp.push_back(e.data());
-    envp.push_back(nullptr);
-    std::vector<char *> args;
-    for (const auto &a : argv)
-        args.push_back(const_cast<char *>(a.c_str()));
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t pid = -1;
-    const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return rc == 0 ? pid : -1;
-}
-
-bool ended(pid_t pid)
-{
-    int status = 0;
-    return ::waitpid(pid, &status, WNOHANG) == pid;
-}
-
-void stop(pid_t pid)
-{
-    if (pid > 0 && ::kill(pid, SIGTERM) == 0)
-        ::waitpid(pid, nullptr, 0);
-}
-
-// An Xvfb of its own (a free display number chosen by the server), optionally with openbox.
-class XServer : public ::testing::Test
-{
-protected:
-    void startServer(bool withWindowManager)
-    {
-        if (!onPath("Xvfb") || !onPath("xmessage"))
-            GTEST_SKIP() << "Xvfb or xmessage is not installed";
-        // Servers of these cases started at the same moment (ctest -j) come up with window managers
-        // that stay idle and manage no window; one at a time they work, so the cases take turns.
-        m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-        if (m_lock >= 0)
-            ::flock(m_lock, LOCK_EX);
-        // A display number nobody uses: no lock file and nothing answering (a server of another
-        // mount namespace can hold the abstract socket of a number whose lock file is not seen here).
-        for (int n = 100 + ::getpid() % 300; n < 1000 && m_xvfb < 0; ++n) {
-            const std::string name = ":" + std::to_string(n);
-            if (::access(("/tmp/.X" + std::to_string(n) + "-lock").c_str(), F_OK) == 0)
-                continue;
-            xcb_connection_t *probe = xcb_connect(name.c_str(), nullptr);
-            const bool taken = !xcb_connection_has_error(probe);
-            xcb_disconnect(probe);
-            if (taken)
-                continue;
-            m_display = name;
-            m_xvfb = spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
-        }
-        if (m_xvfb < 0)
-            GTEST_SKIP() << "no X server could be started";
-        for (int i = 0; i < 100; ++i) {
-            xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
-            if (!xcb_connection_has_error(c)) {
-                m_connection = c;
-                break;
-            }
-            xcb_disconnect(c);
-            if (ended(m_xvfb))
-                break;
-            ::usleep(50000);
-        }
-        if (!m_connection)
-            GTEST_SKIP() << "no X server could be started on " << m_display;
-        if (withWindowManager) {
-            if (!onPath("openbox"))
-                GTEST_SKIP() << "openbox is not installed";
-            m_wm = spawnWith({"openbox", "--sm-disable"}, m_display);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return supportingWm(); }, 10000)) << "openbox did not start";
-            QTest::qWait(1000); // a window mapped while it is still starting up may never be managed
-        }
-    }
-
-    bool supportingWm()
-    {
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        auto *atom = xcb_intern_atom_reply(m_connection,
-                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        auto *prop = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-            nullptr);
-        bool found = prop && prop->value_len > 0;
-        std::free(prop);
-        std::free(atom);
-        // The manager has also taken the root's redirection, so the windows mapped from now on are its.
-        auto *attrs = xcb_get_window_attributes_reply(m_connection,
-                                                      xcb_get_window_attributes(m_connection, root), nullptr);
-        found = found && attrs && (attrs->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
-        std::free(attrs);
-        return found;
-    }
-
-    // The ICCCM state of a client window: 1 normal, 3 iconic, 0 none.
-    std::uint32_t wmState(xcb_window_t w)
-    {
-        const char name[] = "WM_STATE";
-        auto *atom = xcb_intern_atom_reply(m_connection,
-                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        auto *prop = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, w, atom->atom, atom->atom, 0, 2), nullptr);
-        std::uint32_t state = 0;
-        if (prop && prop->format == 32 && prop->value_len >= 1)
-            state = *static_cast<std::uint32_t *>(xcb_get_property_value(prop));
-        std::free(prop);
-        std::free(atom);
-        return state;
-    }
-
-    void TearDown() override
-    {
-        for (pid_t p : m_clients)
-            stop(p);
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        stop(m_wm);
-        stop(m_xvfb);
-        if (m_lock >= 0)
-            ::close(m_lock);
-    }
-
-    // What the display looks like, for a failure message.
-    std::string diagnosis()
-    {
-        std::string text = "display " + m_display + (m_wm > 0 && ended(m_wm) ? ", window manager ended" : "");
-        text += ", manager ready: " + std::string(supportingWm() ? "yes" : "no");
-        const std::string cmd = "DISPLAY=" + m_display +
-                                " xprop -root _NET_CLIENT_LIST 2>&1; DISPLAY=" + m_display +
-                                " xwininfo -root -children 2>&1 | head -12";
-        if (FILE *p = ::popen(cmd.c_str(), "r")) {
-            char buf[256];
-            while (std::fgets(buf, sizeof buf, p))
-                text += buf;
-            ::pclose(p);
-        }
-        return text;
-    }
-
-    pid_t client(const std::vector<std::string> &argv)
-    {
-        const pid_t pid = spawnWith(argv, m_display);
-        m_clients.push_back(pid);
-        return pid;
-    }
-
-    std::string m_display;
-    xcb_connection_t *m_connection = nullptr;
-    pid_t m_xvfb = -1;
-    pid_t m_wm = -1;
-    int m_lock = -1;
-    std::vector<pid_t> m_clients;
-};
-
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_desktop";
-    static char *argv[] = {name};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-} // namespace
+#include "tests/platform/desktop/XServer.h"
 
 TEST(XcbDesktopWithoutX, DoesNothingWithoutAConnection)
 {
@@ -214,6 +10,16 @@ TEST(XcbDesktopWithoutX, DoesNothingWithoutAConnection)
     EXPECT_FALSE(desktop.available());
     EXPECT_EQ(desktop.closeWindowsOfProcess(::getpid()), 0);
     desktop.minimizeWindowsOfProcess(::getpid());
+    // The title-bar clock finds no window and writes nothing; the free memory is there all the same.
+    EXPECT_EQ(desktop.activeWindow(), 0u);
+    EXPECT_EQ(desktop.ownerWindow(5), 0u);
+    EXPECT_EQ(desktop.windowTitle(5), "");
+    desktop.watchTitle(5);
+    desktop.setWindowTitle(5, "x");
+    desktop.restoreWindowTitle(5);
+    desktop.setTitleListener([] {});
+    desktop.processPendingEvents();
+    EXPECT_GT(desktop.freeResourcesPercent(), 0);
 }
 
 using XcbDesktopTest = XServer;
