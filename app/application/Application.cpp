@@ -52,6 +52,9 @@ void Application::FormCreate(ClockView &view)
     } catch (const std::exception &e) {
         m_creationError = e.what();
     }
+    // The window the user works in carries the title-bar clock from the start, not from the first
+    // event or the first whole minute.
+    titleBarChanged();
 }
 
 void Application::detachView()
@@ -198,7 +201,9 @@ void Application::titleBarChanged()
 
 void Application::titleBarOptionsChanged()
 {
-    if (!m_state.settings.TitleBarClock && !m_state.settings.TitleBarRes)
+    if (m_state.settings.TitleBarClock || m_state.settings.TitleBarRes)
+        titleBarChanged();
+    else
         restoreTitleBar();
 }
 

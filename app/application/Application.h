@@ -136,7 +136,8 @@ private:
 
     // The desktop tells of another active window or a new title: the title-bar step runs at once.
     void titleBarChanged();
-    // After a change of settings: with both title-bar options off the decorated window is given back.
+    // After a change of settings: the title-bar step runs at once, or with both options off the
+    // decorated window is given back.
     void titleBarOptionsChanged();
 
     ClockState m_state;

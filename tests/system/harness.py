@@ -1,6 +1,7 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -11,6 +12,16 @@ import unittest
 FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
                      if os.path.exists(p)), None)
+
+
+# The title-bar clock (on by default) writes the time and the free memory after the title of the active
+# window, the clock's own included: "Hora Vox - 3:45 PM (72%)".
+TITLE_SUFFIX = r"( - [0-9]{1,2}:[0-9]{2}(:[0-9]{2})? [AP]M)?( \([0-9]{1,3}%\))?"
+
+
+def titled(title):
+    """An xdotool pattern for windows titled exactly `title`, with or without the clock's suffix."""
+    return "^" + re.sub(r"([][.*+?(){}|^$\\])", r"\\\1", title) + TITLE_SUFFIX + "$"
 
 
 def wait_for(predicate, timeout=10.0, step=0.05):
@@ -125,12 +136,12 @@ class Clock:
         return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
 
     def main_window(self, timeout=10):
-        found = wait_for(lambda: self.display.windows("^Hora Vox$"), timeout)
+        found = wait_for(lambda: self.display.windows(titled("Hora Vox")), timeout)
         assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
         return found[0]
 
     def close_through_wm(self, timeout=10):
-        self.display.run(["wmctrl", "-c", "Hora Vox"])
+        self.display.run(["wmctrl", "-i", "-c", hex(self.main_window())])
         return self.proc.wait(timeout)
 
     def log_text(self):

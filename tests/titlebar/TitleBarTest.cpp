@@ -304,10 +304,10 @@ TEST_F(ApplicationTitleBarTest, SwitchingBothOptionsOffGivesTheTitleBack)
     EXPECT_EQ(fakes.desktop.writes.size(), writes);
 
     // The options dialog's OK with both off does the same.
+    // Switched on again, the active window is decorated at once, not at the next whole minute.
     TClockSettings on = app->settings();
     on.TitleBarClock = true;
     app->applyOptions(on, app->hotKey());
-    app->tick().Timer1Timer();
     EXPECT_EQ(title(kOther), "Terminal - 3:45 PM");
     TClockSettings off = on;
     off.TitleBarClock = false;
