@@ -51,14 +51,19 @@ void TitleBar::TitleBarStep(const std::string &displayText)
     const std::string title = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();
 
     if (TitleWindow != LastTitleWindow || ResPercent != LastResPercent) {
-        // 5. Another window, or other resources: the window decorated before gets its own title back
-        // (the same window: its decoration is undone), and this one is decorated.
-        if (LastTitleWindow)
-            m_desktop.restoreWindowTitle(LastTitleWindow);
-        if (TitleWindow != LastTitleWindow)
+        // 5. Another window, or other resources: the window decorated before gets its own title back,
+        // and this one is decorated.
+        if (TitleWindow != LastTitleWindow || !TitleWindow) {
+            if (LastTitleWindow)
+                m_desktop.restoreWindowTitle(LastTitleWindow);
             m_desktop.watchTitle(TitleWindow);
-        LastTitleWindow = TitleWindow;
-        SavedTitle = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();
+            LastTitleWindow = TitleWindow;
+            SavedTitle = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();
+        } else if (title != DecoratedTitle) {
+            // The same window with other resources: undoing its decoration would give back its own
+            // title, which is SavedTitle, or the one it has given itself since.
+            SavedTitle = title;
+        }
         DecoratedTitle = decorate(SavedTitle, TitleSuffix);
         LastResPercent = ResPercent;
         writeDecorated();

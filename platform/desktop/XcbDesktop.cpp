@@ -128,12 +128,14 @@ struct XcbDesktop::Private
     std::string host;
 
     // What the property events keep up to date: the active window, the owner of the last window
-    // asked about, and the watched window's title.
+    // asked about, and the watched window's title properties.
     std::optional<xcb_window_t> active;
     std::optional<std::pair<xcb_window_t, xcb_window_t>> owner;
     xcb_window_t watched = XCB_NONE;
     std::optional<std::uint32_t> watchedMask; // its event mask before we selected property events
-    std::optional<std::string> watchedTitle;
+    std::optional<TitleProperties> watchedProperties;
+    // The events our own writes to the watched window will bring, per property: they tell nothing new.
+    std::array<int, 2> echoes = {0, 0};
 
     // The windows whose titles were written: their own properties, and what was written into them.
     struct Kept
@@ -279,16 +281,35 @@ struct XcbDesktop::Private
         return p;
     }
 
-    void putProperty(xcb_window_t w, std::size_t which, const TitleProperty &p) const
+    // The title properties as they are now: known for the watched window while no event says otherwise.
+    TitleProperties currentProperties(xcb_window_t w)
+    {
+        if (w == watched && watchedProperties)
+            return *watchedProperties;
+        TitleProperties now = titleProperties(w);
+        if (w == watched)
+            watchedProperties = now;
+        return now;
+    }
+
+    // Replaces one property (deletes it when p is absent); `was` is what it holds now.
+    void putProperty(xcb_window_t w, std::size_t which, const TitleProperty &p, const TitleProperty &was)
     {
         const xcb_atom_t atom = which == kNetWmName ? netWmName : xcb_atom_t(XCB_ATOM_WM_NAME);
+        if (!p.present && !was.present)
+            return;
         if (!p.present) {
             quietly(xcb_delete_property_checked(c, w, atom));
-            return;
+        } else {
+            const auto units = static_cast<std::uint32_t>(p.bytes.size() / std::max(1, p.format / 8));
+            quietly(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, atom, p.type, p.format, units,
+                                                p.bytes.data()));
         }
-        const std::uint32_t units = static_cast<std::uint32_t>(p.bytes.size() / std::max(1, p.format / 8));
-        quietly(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, atom, p.type, p.format, units,
-                                            p.bytes.data()));
+        if (w == watched) {
+            ++echoes[which];
+            if (watchedProperties)
+                (*watchedProperties)[which] = p;
+        }
     }
 
     void selectPropertyEvents(xcb_window_t w)
@@ -307,7 +328,8 @@ struct XcbDesktop::Private
             quietly(xcb_change_window_attributes_checked(c, watched, XCB_CW_EVENT_MASK, &*watchedMask));
         watched = XCB_NONE;
         watchedMask.reset();
-        watchedTitle.reset();
+        watchedProperties.reset();
+        echoes = {0, 0};
     }
 
     void handleEvent(const xcb_generic_event_t *event)
@@ -322,7 +344,14 @@ struct XcbDesktop::Private
             // Another window is the user's at once.
             notifyTimer.start(0);
         } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
-            watchedTitle.reset();
+            int &echo = echoes[e->atom == netWmName ? kNetWmName : kWmName];
+            if (echo > 0) {
+                // One of our own writes arriving: the properties are what we wrote. (Should the window
+                // have written in between, the event of our write comes after and is taken for its.)
+                --echo;
+                return;
+            }
+            watchedProperties.reset();
             titleChanged = true;
             // A window that answers each decoration with its own title again would otherwise be
             // answered as fast as both can go.
@@ -622,19 +651,14 @@ std::string XcbDesktop::windowTitle(WindowId window)
 {
     if (!d->c || !window)
         return {};
-    if (window == d->watched && d->watchedTitle)
-        return *d->watchedTitle;
-    std::string title = d->titleText(d->titleProperties(window));
-    if (window == d->watched)
-        d->watchedTitle = title;
-    return title;
+    return d->titleText(d->currentProperties(window));
 }
 
 void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
 {
     if (!d->c || !window)
         return;
-    const TitleProperties now = d->titleProperties(window);
+    const TitleProperties now = d->currentProperties(window);
     auto [it, first] = d->kept.try_emplace(window);
     Private::Kept &kept = it->second;
     for (std::size_t i = 0; i < 2; ++i) {
@@ -648,13 +672,11 @@ void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
     for (std::size_t i = 0; i < 2; ++i) {
         if (neither || kept.own[i].present) {
             kept.written[i] = d->encodeTitle(i, title, kept.own[i]);
-            d->putProperty(window, i, kept.written[i]);
+            d->putProperty(window, i, kept.written[i], now[i]);
         } else {
             kept.written[i] = now[i];
         }
     }
-    if (window == d->watched)
-        d->watchedTitle.reset();
     xcb_flush(d->c);
 }
 
@@ -665,15 +687,13 @@ void XcbDesktop::restoreWindowTitle(WindowId window)
     const auto it = d->kept.find(window);
     if (it == d->kept.end())
         return;
-    const TitleProperties now = d->titleProperties(window);
+    const TitleProperties now = d->currentProperties(window);
     for (std::size_t i = 0; i < 2; ++i) {
         // A property the window has set again since our write is its own already.
         if (now[i] == it->second.written[i] && now[i] != it->second.own[i])
-            d->putProperty(window, i, it->second.own[i]);
+            d->putProperty(window, i, it->second.own[i], now[i]);
     }
     d->kept.erase(it);
-    if (window == d->watched)
-        d->watchedTitle.reset();
     xcb_flush(d->c);
 }
 

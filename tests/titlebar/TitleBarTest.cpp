@@ -92,7 +92,14 @@ TEST_F(TitleBarTest, LessResourcesAreWrittenAtTheNextTick)
     bar.TitleBarStep("3:45 PM");
     EXPECT_EQ(title(kClock), "Hora Vox - 3:45 PM (71%)");
     EXPECT_EQ(bar.LastResPercent, 71);
-    EXPECT_EQ(bar.SavedTitle, "Hora Vox"); // the decoration was undone before the title was read again
+    EXPECT_EQ(bar.SavedTitle, "Hora Vox");
+    // Renamed in the same second as the resources changed: the new name is decorated and kept.
+    desktop.retitle(kClock, "Hora Vox 2");
+    desktop.resources = 70;
+    bar.TitleBarStep("3:45 PM");
+    EXPECT_EQ(title(kClock), "Hora Vox 2 - 3:45 PM (70%)");
+    bar.restore();
+    EXPECT_EQ(title(kClock), "Hora Vox 2");
 }
 
 TEST_F(TitleBarTest, AProgramThatRetitlesItselfIsDecoratedAgain)

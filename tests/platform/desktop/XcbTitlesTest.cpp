@@ -282,22 +282,36 @@ TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
     setWindows(dialog, XCB_ATOM_WM_TRANSIENT_FOR, {editor});
     setWindows(m_root, active, {dialog});
     ASSERT_TRUE(told(1));
-    // What one title-bar step asks, as a tick in which nothing changed asks it again.
+    // What one title-bar step asks, as each tick asks it again.
     const auto step = [&] {
         const WindowId owner = m_desktop->ownerWindow(m_desktop->activeWindow());
         return m_desktop->windowTitle(owner);
     };
     m_desktop->watchTitle(editor);
-    m_desktop->setWindowTitle(editor, "Editor - 3:45 PM");
-    EXPECT_EQ(step(), "Editor - 3:45 PM");
-    ASSERT_TRUE(told(2)); // the server's echo of our own write
-    EXPECT_EQ(step(), "Editor - 3:45 PM");
+    EXPECT_EQ(step(), "Editor");
+
+    // A new minute: the title is written, nothing is read for it, and its own event tells nothing.
+    EXPECT_EQ(requestsDuring([&] { m_desktop->setWindowTitle(editor, "Editor - 3:45 PM"); }), 1u);
+    syncDesktop();
+    m_desktop->processPendingEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_told, 1);
     EXPECT_EQ(requestsDuring([&] {
                   for (int i = 0; i < 5; ++i)
                       EXPECT_EQ(step(), "Editor - 3:45 PM");
                   m_desktop->freeResourcesPercent();
               }),
               0u);
+
+    // The program renames itself: told, and read again.
+    set(editor, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Editor - a.txt");
+    ASSERT_TRUE(told(2));
+    EXPECT_EQ(step(), "Editor - a.txt");
+    // Given back: one write, the program's own title as it was.
+    m_desktop->setWindowTitle(editor, "Editor - a.txt - 3:45 PM");
+    EXPECT_EQ(requestsDuring([&] { m_desktop->restoreWindowTitle(editor); }), 1u);
+    syncDesktop();
+    EXPECT_EQ(get(editor, XCB_ATOM_WM_NAME)->bytes, "Editor - a.txt");
 }
 
 } // namespace
