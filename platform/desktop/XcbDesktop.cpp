@@ -148,7 +148,6 @@ struct XcbDesktop::Private
     std::function<void()> listener;
     QTimer notifyTimer;
     QElapsedTimer sinceTitleNotice;
-    bool activeChanged = false;
     bool titleChanged = false;
 
     struct Watch
@@ -340,7 +339,6 @@ struct XcbDesktop::Private
         if (e->atom == netActiveWindow && isRoot(e->window)) {
             active.reset();
             owner.reset();
-            activeChanged = true;
             // Another window is the user's at once.
             notifyTimer.start(0);
         } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
@@ -367,7 +365,7 @@ struct XcbDesktop::Private
     {
         if (titleChanged)
             sinceTitleNotice.start();
-        activeChanged = titleChanged = false;
+        titleChanged = false;
         if (listener)
             listener();
     }
