@@ -17,9 +17,9 @@
 
 namespace {
 
-[[noreturn]] void raiseIoError(int err)
+[[noreturn]] void raiseIoError(int err, const std::string &what)
 {
-    throw EInOutError(err ? err : EIO);
+    throw EInOutError(err ? err : EIO, what);
 }
 
 // Reads up to size bytes; fewer only at the end of the file. Returns the count, or -1 with errno set.
@@ -71,32 +71,39 @@ int AlarmTable::usedCount() const
 
 void AlarmTable::LoadAlarmTable(const std::string &path)
 {
+    const std::string what = "The alarm file " + path + " could not be read";
+    try {
+        loadFile(path, what);
+    } catch (const EInOutError &e) {
+        m_loadState = LoadState::Failed;
+        m_loadError = e.what();
+        throw;
+    }
+}
+
+void AlarmTable::loadFile(const std::string &path, const std::string &what)
+{
     // Opened for reading only, so that a write-protected file still loads; the save then refuses it.
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0 && errno == ENOENT) {
         // A missing file is no error: it is made empty and every slot is free.
         const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-        if (created < 0 || ::close(created) != 0) {
-            m_loadState = LoadState::Failed;
-            raiseIoError(errno);
-        }
+        if (created < 0 || ::close(created) != 0)
+            raiseIoError(errno, "The alarm file " + path + " could not be created");
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     }
-    if (fd < 0) {
-        m_loadState = LoadState::Failed;
-        raiseIoError(errno);
-    }
+    if (fd < 0)
+        raiseIoError(errno, what);
     std::vector<char> data(kFileSize);
     const ssize_t got = readFully(fd, data.data(), data.size());
     const int readErr = errno;
     const bool closed = ::close(fd) == 0;
     const int closeErr = errno;
-    if (got < 0 || !closed) {
-        m_loadState = LoadState::Failed;
-        raiseIoError(got < 0 ? readErr : closeErr);
-    }
+    if (got < 0 || !closed)
+        raiseIoError(got < 0 ? readErr : closeErr, what);
     loadFileBytes(data.data(), static_cast<std::size_t>(got));
     m_loadState = LoadState::Loaded;
+    m_loadError.clear();
 }
 
 void AlarmTable::loadFileBytes(const char *data, std::size_t size)
@@ -135,7 +142,7 @@ void AlarmTable::SaveAlarmTable(const std::string &path)
         return;
     const int err = replaceFileAtomically(path, fileBytes());
     if (err != 0)
-        raiseIoError(err);
+        raiseIoError(err, "The alarm file " + path + " could not be written");
 }
 
 void AlarmTable::RemoveSlot(int k)

@@ -53,15 +53,19 @@ public:
     int InsertInOrder(const TAlarmRec &rec);
 
     LoadState loadState() const { return m_loadState; }
+    // Why the last load failed (the error's text), empty after a load that succeeded.
+    const std::string &loadError() const { return m_loadError; }
 
     // The table as the file holds it: 50 records, slot 1 first.
     std::string fileBytes() const;
 
 private:
+    void loadFile(const std::string &path, const std::string &what);
     // Fills the slots from file contents of any length.
     void loadFileBytes(const char *data, std::size_t size);
     void packUsedSlots();
 
     TAlarmRec m_slots[kSlots];
     LoadState m_loadState = LoadState::NotLoaded;
+    std::string m_loadError;
 };

@@ -5,9 +5,11 @@
 #include "app/mainwindow/AppIcon.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "hotkey/x11/XcbMacroEngine.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
 #include "platform/ShutdownWatch.h"
+#include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
 #include "platform/SystemClock.h"
 #include "platform/desktop/XcbDesktop.h"
@@ -19,6 +21,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -58,7 +61,8 @@ int main(int argc, char *argv[])
     } catch (const ENoDataFolder &e) {
         return refuseToRun(argc, argv, e.what());
     }
-    SingleInstance single(SingleInstance::defaultFolder(folder));
+    const std::string runtimeFolder = SingleInstance::defaultFolder(folder);
+    SingleInstance single(runtimeFolder);
     switch (single.claim()) {
     case SingleInstance::Role::Second:
         return 0;
@@ -73,9 +77,10 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // Programs started by alarms get the environment the clock was started with, not what the clock
-    // sets for its own toolkit below.
+    // Programs started by alarms and DOS lines get the environment the clock was started with, not
+    // what the clock sets for its own toolkit below.
     PosixLauncher launcher(homeFolder().value_or(std::string()));
+    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
 
     // On a Wayland desktop the clock runs through XWayland: the title-bar clock and the hot key need X11.
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
@@ -97,8 +102,8 @@ int main(int argc, char *argv[])
     SdlSound sound;
     QtClipSource clips;
     XcbDesktop desktop;
-    WaiterRestart restart(homeFolder().value_or(std::string()));
-    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart});
+    XcbMacroEngine macroEngine;
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
@@ -110,14 +115,18 @@ int main(int argc, char *argv[])
                                if (!mainWindow.saved())
                                    app.SaveSettings(Application::Report::StandardError);
                            });
+    // Programs started by alarms are collected as soon as they end, not left as zombies.
+    SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });
     QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&mainWindow] { mainWindow.closeForSession(); });
+                     [&mainWindow] { mainWindow.commitForSession(); });
+    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &mainWindow,
+                     [&mainWindow] { mainWindow.endWithoutAsking(); });
 
     if (iconic)
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    if (!app.creationError().empty())
-        app.reportError(app.creationError());
+    for (const std::string &notice : app.startupNotices())
+        app.reportError(notice);
     return qtApp.exec();
 }

@@ -3,6 +3,8 @@
 
 #include "platform/Profile.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 TPlacement::TPlacement(QWidget *owner, Profile *profile, std::string section)
@@ -39,9 +41,31 @@ WindowPlacement TPlacement::placementOf(const QWidget *window)
     return p;
 }
 
+std::vector<ScreenRect> TPlacement::availableScreens()
+{
+    std::vector<ScreenRect> screens;
+    for (const QScreen *screen : QGuiApplication::screens()) {
+        const QRect a = screen->availableGeometry();
+        screens.push_back(ScreenRect{a.left(), a.top(), a.left() + a.width(), a.top() + a.height()});
+    }
+    return screens;
+}
+
+void TPlacement::keepOnScreen(QWidget *window)
+{
+    const QRect g = window->geometry();
+    const ScreenRect fitted = fitOnScreens(
+        ScreenRect{g.left(), g.top(), g.left() + g.width(), g.top() + g.height()}, availableScreens());
+    const QRect placed(fitted.left, fitted.top, fitted.width(), fitted.height());
+    if (placed != g)
+        window->setGeometry(placed);
+}
+
 void TPlacement::applyPlacement(QWidget *window, const WindowPlacement &p)
 {
-    window->setGeometry(p.left, p.top, p.right - p.left, p.bottom - p.top);
+    // A place on a screen that is gone, or at another scale, is brought back where it can be seen.
+    const ScreenRect fitted = fitOnScreens(ScreenRect{p.left, p.top, p.right, p.bottom}, availableScreens());
+    window->setGeometry(fitted.left, fitted.top, fitted.width(), fitted.height());
     Qt::WindowStates state = Qt::WindowNoState;
     if (p.showCmd == SW_SHOWMAXIMIZED)
         state = Qt::WindowMaximized;

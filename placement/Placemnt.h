@@ -1,10 +1,12 @@
 // TPlacement: keeps a window's placement in its section of the settings file and puts it back.
 #pragma once
 
+#include "placement/ScreenFit.h"
 #include "placement/WindowPlacement.h"
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 class Profile;
 class QWidget;
@@ -35,7 +37,12 @@ public:
 
     // The placement of a window as it stands now; throws EAbort when it cannot be read.
     static WindowPlacement placementOf(const QWidget *window);
+    // Applies a placement; a normal rectangle that meets no screen is moved onto the nearest one.
     static void applyPlacement(QWidget *window, const WindowPlacement &placement);
+    // Brings a window that has ended up off every screen back onto the nearest one.
+    static void keepOnScreen(QWidget *window);
+    // The available areas of the screens there are now.
+    static std::vector<ScreenRect> availableScreens();
 
 private:
     QWidget *m_owner;

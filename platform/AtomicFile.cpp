@@ -53,6 +53,21 @@ bool writeFully(int fd, const char *data, std::size_t size)
     return true;
 }
 
+int rewriteInPlace(const std::string &target, std::string_view data)
+{
+    const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    bool ok = writeFully(fd, data.data(), data.size()) &&
+              ::ftruncate(fd, static_cast<off_t>(data.size())) == 0 && ::fsync(fd) == 0;
+    int err = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        err = errno;
+    }
+    return ok ? 0 : (err ? err : EIO);
+}
+
 int replaceResolved(const std::string &target, std::string_view data)
 {
     struct stat st
@@ -73,8 +88,13 @@ int replaceResolved(const std::string &target, std::string_view data)
 
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0)
+    if (fd < 0) {
+        // A writable file in a folder the user may not write: nothing can be made beside it, so it is
+        // rewritten in place, the whole content in one write.
+        if (exists && (errno == EACCES || errno == EPERM))
+            return rewriteInPlace(target, data);
         return errno;
+    }
     bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     int err = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {

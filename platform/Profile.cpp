@@ -69,17 +69,15 @@ bool entry(std::string_view line, std::string_view &key, std::string_view &value
 
 Profile::Profile(std::string path) : m_path(std::move(path)) {}
 
-bool Profile::load()
+namespace {
+
+// The whole file, or nothing with errno set; a missing file reads as empty.
+bool readWholeFile(const std::string &path, std::string &data)
 {
-    m_lines.clear();
-    m_dirty = false;
-    m_loadFailed = false;
-    FILE *f = std::fopen(m_path.c_str(), "rb");
-    if (!f) {
-        m_loadFailed = errno != ENOENT;
-        return !m_loadFailed;
-    }
-    std::string data;
+    data.clear();
+    FILE *f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return errno == ENOENT;
     char buf[8192];
     size_t n;
     while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
@@ -88,21 +86,44 @@ bool Profile::load()
     const int err = errno;
     std::fclose(f);
     if (failed) {
-        m_loadFailed = true;
         errno = err ? err : EIO;
         return false;
     }
+    return true;
+}
+
+} // namespace
+
+std::vector<Profile::Line> Profile::parse(const std::string &data)
+{
+    std::vector<Line> lines;
     std::size_t start = 0;
     while (start < data.size()) {
         const auto nl = data.find('\n', start);
         if (nl == std::string::npos) {
-            m_lines.push_back(Line{data.substr(start), std::string()});
+            lines.push_back(Line{data.substr(start), std::string()});
             break;
         }
         const bool crlf = nl > start && data[nl - 1] == '\r';
-        m_lines.push_back(Line{data.substr(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
+        lines.push_back(Line{data.substr(start, nl - start - (crlf ? 1 : 0)), crlf ? "\r\n" : "\n"});
         start = nl + 1;
     }
+    return lines;
+}
+
+bool Profile::load()
+{
+    m_lines.clear();
+    m_pending.clear();
+    m_dirty = false;
+    m_loadError = 0;
+    std::string data;
+    if (!readWholeFile(m_path, data)) {
+        m_loadError = errno ? errno : EIO;
+        errno = m_loadError;
+        return false;
+    }
+    m_lines = parse(data);
     return true;
 }
 
@@ -181,6 +202,12 @@ std::string Profile::newline() const
 
 void Profile::writeString(std::string_view section, std::string_view key, std::string_view value)
 {
+    m_pending.push_back(Write{std::string(section), std::string(key), std::string(value)});
+    apply(section, key, value);
+}
+
+void Profile::apply(std::string_view section, std::string_view key, std::string_view value)
+{
     const std::string nl = newline();
     std::string text = std::string(trim(key)) + "=" + std::string(value);
     int header = findSection(section);
@@ -222,17 +249,30 @@ void Profile::writeString(std::string_view section, std::string_view key, std::s
 
 bool Profile::save()
 {
-    if (m_loadFailed) {
-        errno = EIO;
+    if (m_loadError) {
+        // A file that could not be read is never replaced by what was not read from it.
+        errno = m_loadError;
         return false;
     }
+    // Read the file again and write our entries into what it holds now, so that lines added by hand
+    // or by another program while the clock ran are kept.
     std::string data;
+    if (!readWholeFile(m_path, data))
+        return false;
+    std::vector<Line> ours = std::move(m_lines);
+    m_lines = parse(data);
+    for (const Write &w : m_pending)
+        apply(w.section, w.key, w.value);
+    std::string out;
     for (const Line &line : m_lines)
-        data += line.text + line.end;
-    if (const int err = replaceFileAtomically(m_path, data)) {
+        out += line.text + line.end;
+    if (const int err = replaceFileAtomically(m_path, out)) {
+        // Nothing written: keep what we had, and our entries for the next try.
+        m_lines = std::move(ours);
         errno = err;
         return false;
     }
+    m_pending.clear();
     m_dirty = false;
     return true;
 }

@@ -5,7 +5,7 @@
 #include <QObject>
 #include <functional>
 
-class QSocketNotifier;
+class SignalNotifier;
 
 class ShutdownWatch : public QObject
 {
@@ -21,5 +21,5 @@ private:
 
     std::function<void()> m_onSignal;
     std::function<void()> m_atExit;
-    QSocketNotifier *m_notifier = nullptr;
+    SignalNotifier *m_signals = nullptr;
 };

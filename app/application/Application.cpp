@@ -4,6 +4,10 @@
 
 #include "app/application/ClockView.h"
 #include "app/application/WindowRegister.h"
+#include "hotkey/AnnounceTimeHotKey.h"
+#include "hotkey/EHookError.h"
+#include "hotkey/EInstallMacro.h"
+#include "hotkey/KeyCode.h"
 #include "platform/Clock.h"
 #include "platform/ProgramRestart.h"
 
@@ -17,10 +21,12 @@ Application::Application(std::string dataFolder, const ClockServices &services)
       m_tick(services.clock, m_state.settings, *this), m_titleBar(services.desktop, m_state.settings),
       m_alarmActions(m_state.settings, m_state.cdPlayer, services.sound, services.launcher, services.desktop,
                      *this, [this](SettingsKey key) { settingChanged(key); }),
-      m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions)
+      m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions),
+      MacroSet1(services.macros)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
 }
 
@@ -28,18 +34,29 @@ Application::~Application()
 {
     m_services.desktop.setTitleListener({});
     restoreTitleBar();
+    MacroSet1.UninstallHook();
 }
 
 void Application::FormCreate(ClockView &view)
 {
     m_view = &view;
+    // A hook that cannot be installed is said once the window is up, and the creation goes on: the
+    // settings and alarms are loaded and the alarms fire, only the hot key is missing.
     try {
-        // The hot-key hook is installed here once the hot-key service exists.
+        MacroSet1.InstallHook();
+    } catch (const EHookError &e) {
+        startupNotice(e.what());
+    }
+    try {
         m_tick.LastMinute = 100;
         // The time texts are fixed (":" and "AM"/"PM", "mm/dd/yy") by the formats the program uses.
+        // A settings file that cannot be read is said once, here; the clock goes on with the defaults
+        // (and its alarms), and never writes over that file.
         if (!m_state.profile.load())
-            throw std::runtime_error("The settings file " + m_state.profile.path() +
-                                     " could not be read: " + std::strerror(errno));
+            m_startupNotices.push_back(
+                "The settings file " + m_state.profile.path() +
+                " could not be read: " + std::strerror(errno) +
+                ". The clock runs with its default settings and does not write that file.");
         m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
         view.ApplyDisplaySettings(DisplayForm::Creation);
         if (m_windows)
@@ -51,6 +68,7 @@ void Application::FormCreate(ClockView &view)
         view.RestorePlacement();
     } catch (const std::exception &e) {
         m_creationError = e.what();
+        m_startupNotices.push_back(m_creationError);
     }
     // The window the user works in carries the title-bar clock from the start, not from the first
     // event or the first whole minute.
@@ -78,7 +96,11 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     m_state.hotKey = hotKey;
     m_state.settingsFile.markAllChanged();
     titleBarOptionsChanged();
-    // The hot key is re-armed here once the hot-key service exists.
+    try {
+        AnnounceTimeHotKey::rearm(MacroSet1, m_state.hotKey, [this] { AnnounceTimeCallback(); });
+    } catch (const std::runtime_error &e) {
+        reportError(e.what());
+    }
     if (m_view) {
         m_view->ApplyDisplaySettings(DisplayForm::Options);
         m_view->wakeNeedsChanged();
@@ -88,16 +110,16 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     SaveSettings(Report::Box);
 }
 
-bool Application::SaveSettings(Report report)
+ClockState::SaveErrors Application::savePoint(Report report)
 {
-    const std::vector<std::string> errors = m_state.saveFiles();
-    for (const std::string &error : errors) {
+    const ClockState::SaveErrors errors = m_state.saveFiles();
+    for (const std::string &error : errors.list()) {
         if (report == Report::Box)
             reportError(error);
         else
             std::fprintf(stderr, "horavox: %s\n", error.c_str());
     }
-    return errors.empty();
+    return errors;
 }
 
 void Application::announceRequest()
@@ -245,7 +267,23 @@ void Application::showAnalogClock()
 
 void Application::registerHotKey()
 {
-    // "Announce Time" is registered here once the hot-key service exists.
+    // Without a hook (already said) there is nothing to register on.
+    if (MacroSet1.hookHandle() == 0)
+        return;
+    try {
+        AnnounceTimeHotKey::registerKey(MacroSet1, m_state.hotKey, [this] { AnnounceTimeCallback(); });
+    } catch (const EInstallMacro &e) {
+        // Another program holds the key, or it is not on the keyboard: said once the window is up,
+        // and the settings and alarms go on loading.
+        startupNotice(e.what());
+    }
+}
+
+void Application::switchBalloonHintsOn()
+{
+    // "Show Hints" is read just before, so the balloons come on as the hints are set now.
+    if (m_windows)
+        m_windows->setHints(m_state.settings.ShowHints, true);
 }
 
 void Application::setAnalogHandsColor(TColor color)
@@ -280,6 +318,12 @@ void Application::openMessageAlarm(const std::string &text, const std::string &w
 
 void Application::runDosLine(const std::string &program, const std::string &parameters)
 {
+    // A program that names no file is not worth closing the clock for (it is never looked up on PATH).
+    if (!m_services.launcher.findFile(program)) {
+        std::fprintf(stderr, "horavox: the DOS line's program %s is not a file; the clock stays open\n",
+                     program.c_str());
+        return;
+    }
     // The program runs once the clock has saved and closed; a close that is refused runs nothing.
     m_dosLine.emplace(program, parameters);
     if (m_view)

@@ -12,6 +12,7 @@
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
 #include "app/titlebar/TitleBar.h"
+#include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
 #include <optional>
@@ -52,6 +53,8 @@ public:
 
     ClockTick &tick() { return m_tick; }
     TitleBar &titleBar() { return m_titleBar; }
+    // The hot-key service's component; the options dialog's key chooser works on its engine.
+    TMacroSet &macroSet() { return MacroSet1; }
     AlarmActions &alarmActions() { return m_alarmActions; }
     AlarmPasses &alarmPasses() { return m_alarmPasses; }
 
@@ -63,6 +66,9 @@ public:
     // An error stops the steps after it; it is kept (creationError) and shown once the window is up.
     void FormCreate(ClockView &view);
     const std::string &creationError() const { return m_creationError; }
+    // Everything to tell the user once the window is up: the creation error and what went wrong
+    // without stopping the steps.
+    const std::vector<std::string> &startupNotices() const { return m_startupNotices; }
     // The main window is going away: nothing is sent to it any more.
     void detachView();
 
@@ -78,12 +84,11 @@ public:
     void applyOptions(const TClockSettings &settings, const HotKeySettings &hotKey);
 
     // The save point: the settings into "Horavox.ini" (written once), then the alarm file. The errors
-    // go to the error box, or to standard error when there is no user to ask. False when something
-    // could not be written.
+    // go to the error box, or to standard error when there is no user to ask; they are returned too.
     enum class Report { Box, StandardError };
-    bool SaveSettings(Report report);
-    // The same, returning the errors instead of showing them.
-    std::vector<std::string> saveFiles() { return m_state.saveFiles(); }
+    ClockState::SaveErrors savePoint(Report report);
+    // The same; true when everything was written.
+    bool SaveSettings(Report report) { return savePoint(report).empty(); }
 
     // A second copy was started: announce at the next tick, and the window comes to the front.
     void announceRequest();
@@ -126,10 +131,13 @@ private:
     // SettingsLoadHost
     void showAnalogClock() override;
     void registerHotKey() override;
+    void switchBalloonHintsOn() override;
     void setAnalogHandsColor(TColor color) override;
     void setAnalogBackColor(TColor color) override;
     void setAnalogFaceColor(TColor color) override;
     void hideSpeedBar() override;
+    // The hot key's errors at start-up are said once the window is up; loading goes on.
+    void startupNotice(const std::string &text) { m_startupNotices.push_back(text); }
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
@@ -147,9 +155,11 @@ private:
     TitleBar m_titleBar;
     AlarmActions m_alarmActions;
     AlarmPasses m_alarmPasses;
+    TMacroSet MacroSet1;
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
+    std::vector<std::string> m_startupNotices;
     bool m_closePending = false;
     // A DOS line waiting for the close: program and parameters.
     std::optional<std::pair<std::string, std::string>> m_dosLine;

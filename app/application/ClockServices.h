@@ -5,6 +5,7 @@ class ClipSource;
 class Clock;
 class Desktop;
 class Launcher;
+class MacroEngine;
 class ProgramRestart;
 class Sound;
 
@@ -16,4 +17,5 @@ struct ClockServices
     Launcher &launcher;
     Desktop &desktop;
     ProgramRestart &restart; // a DOS line: the program runs while the clock is closed
+    MacroEngine &macros;     // the global hot key
 };

@@ -20,10 +20,19 @@ struct ClockState
 
     std::string alarmFilePath() const { return dataFolder + "/" + kAlarmFileName; }
 
+    // What a save point could not write.
+    struct SaveErrors
+    {
+        std::string settings; // the settings file; empty when written, or when it was never read
+        std::string alarms;   // the alarm file, also when it was not written because it was never read
+        bool empty() const { return settings.empty() && alarms.empty(); }
+        std::vector<std::string> list() const;
+    };
+
     // The save point: every settings key into the profile, the settings file written once, then the
-    // alarm file, each attempted whatever became of the other. Returns the errors, empty when all was
-    // written.
-    std::vector<std::string> saveFiles();
+    // alarm file, each attempted whatever became of the other. A settings file that could not be read
+    // at start-up is not written and not reported again (it was reported then).
+    SaveErrors saveFiles();
 
     std::string dataFolder;
     Profile profile; // "Horavox.ini": the settings and the window placements

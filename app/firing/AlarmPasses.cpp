@@ -3,11 +3,63 @@
 
 #include "alarms/AlarmSchedule.h"
 
+#include <cstddef>
+#include <cstring>
+
+namespace {
+
+// The start-up pass reads the clock as the whole minute of its check: an alarm of the minute in which
+// the clock started is still due, however many seconds of that minute passed before the first tick.
+class MinuteClock : public Clock
+{
+public:
+    explicit MinuteClock(TDateTime minute) : m_minute(minute) {}
+    TDateTime Now() const override { return m_minute; }
+
+private:
+    TDateTime m_minute;
+};
+
+void hashBytes(std::uint64_t &h, const void *data, std::size_t size)
+{
+    const auto *p = static_cast<const unsigned char *>(data);
+    for (std::size_t i = 0; i < size; ++i) {
+        h ^= p[i];
+        h *= 1099511628211ull;
+    }
+}
+
+} // namespace
+
 AlarmPasses::AlarmPasses(AlarmTable &table, const TClockSettings &settings, const Clock &clock,
                          AlarmActions &actions)
     : m_table(table), m_settings(settings), m_clock(clock), m_actions(actions)
+{}
+
+std::uint64_t AlarmPasses::fingerprint(const TAlarmRec &slot)
 {
-    m_stopped.fill(kNoMinute);
+    std::uint64_t h = 1469598103934665603ull;
+    const std::string_view text = slot.Text.bytes();
+    hashBytes(h, text.data(), text.size());
+    // From StartTime to EveryDays: the times, the kind and the day rules.
+    const auto *rec = reinterpret_cast<const unsigned char *>(&slot);
+    hashBytes(h, rec + offsetof(TAlarmRec, StartTime),
+              offsetof(TAlarmRec, NextRun) - offsetof(TAlarmRec, StartTime));
+    return h;
+}
+
+bool AlarmPasses::alreadyFired(const TAlarmRec &slot) const
+{
+    return slot.Kind == Once && m_firedOnce.count({fingerprint(slot), minuteNumber(slot.NextRun)}) != 0;
+}
+
+void AlarmPasses::fire(TAlarmRec &slot)
+{
+    if (slot.Kind == Once)
+        m_firedOnce.insert({fingerprint(slot), minuteNumber(slot.NextRun)});
+    ComputeStopAt(slot);
+    ComputeNextRun(slot, false, m_clock);
+    m_actions.fireActions(slot);
 }
 
 void AlarmPasses::minuteCheck(const MinuteCheck &check)
@@ -16,9 +68,10 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     const std::int64_t current = minuteNumber(check.CurrentMinute);
 
     if (check.startupPass) {
+        const MinuteClock minute(check.CurrentMinute);
         for (int k = 1; k <= AlarmTable::kSlots; ++k) {
             m_actions.adoptStoredSlot(m_table[k]);
-            ComputeNextRun(m_table[k], m_settings.AutoStart, m_clock);
+            ComputeNextRun(m_table[k], m_settings.AutoStart, minute);
         }
     }
 
@@ -46,21 +99,20 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
             !(inSkipped(slot.StopAt) && IsStopDue(slot, slot.StopAt)))
             continue;
         const std::int64_t stopMinute = minuteNumber(slot.StopAt);
-        if (stopMinute == m_stopped[k] && !sameMinuteAgain)
+        const std::uint64_t alarm = fingerprint(slot);
+        if (const auto it = m_stopped.find(alarm);
+            it != m_stopped.end() && it->second == stopMinute && !sameMinuteAgain)
             continue;
-        m_stopped[k] = stopMinute;
+        m_stopped[alarm] = stopMinute;
         m_actions.stopActions(slot);
     }
 
     for (int k = 1; k <= AlarmTable::kSlots; ++k) {
         TAlarmRec &slot = m_table[k];
-        if (inSkipped(slot.NextRun) && IsAlarmDue(slot, slot.NextRun))
+        if (inSkipped(slot.NextRun) && IsAlarmDue(slot, slot.NextRun) && !alreadyFired(slot))
             missedRun(slot, skipped, current);
-        if (IsAlarmDue(slot, check.CurrentMinute)) {
-            ComputeStopAt(slot);
-            ComputeNextRun(slot, false, m_clock);
-            m_actions.fireActions(slot);
-        }
+        if (IsAlarmDue(slot, check.CurrentMinute) && !alreadyFired(slot))
+            fire(slot);
     }
 }
 
@@ -68,10 +120,14 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t 
 {
     if (skipped <= kShortGapMinutes) {
         // One late run for however many were missed, stopping when the missed run would have stopped;
-        // a run whose stop time has already come is not made.
+        // a run whose stop time has already come is not made. For an Every series the stop time ends
+        // the series and stops no run, so its late run is made whatever the stop time says.
         TAlarmRec run = slot;
         ComputeStopAt(run);
-        const bool stopPassed = slot.StopOn && minuteNumber(run.StopAt) <= currentMinute;
+        const bool stopPassed =
+            slot.Kind != Every && slot.StopOn && minuteNumber(run.StopAt) <= currentMinute;
+        if (slot.Kind == Once)
+            m_firedOnce.insert({fingerprint(slot), minuteNumber(slot.NextRun)});
         ComputeNextRun(slot, false, m_clock);
         if (!stopPassed) {
             slot.StopAt = run.StopAt;

@@ -7,8 +7,10 @@
 #include "app/tick/TickAlarms.h"
 #include "platform/Clock.h"
 
-#include <array>
 #include <cstdint>
+#include <map>
+#include <set>
+#include <utility>
 
 class AlarmPasses : public TickAlarms
 {
@@ -26,14 +28,24 @@ public:
     // daylight-saving change skips, a short sleep); after a longer gap only its catch-up window counts.
     static constexpr std::int64_t kShortGapMinutes = 60;
 
+    // What identifies an alarm whatever slot it is in and whatever its run bookkeeping says: its text,
+    // its kind and its times (the editor moves alarms between slots).
+    static std::uint64_t fingerprint(const TAlarmRec &slot);
+
 private:
     void missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t currentMinute);
+    void fire(TAlarmRec &slot);
+    bool alreadyFired(const TAlarmRec &slot) const;
 
     AlarmTable &m_table;
     const TClockSettings &m_settings;
     const Clock &m_clock;
     AlarmActions &m_actions;
-    // The StopAt minute whose stop actions each slot last ran: after the clock is set back, the same
+    // The StopAt minute whose stop actions each alarm last ran: after the clock is set back, the same
     // stop is not run again (a second check within the same minute still runs it, as the hot key does).
-    std::array<std::int64_t, AlarmTable::kSlots + 1> m_stopped;
+    std::map<std::uint64_t, std::int64_t> m_stopped;
+    // The runs of once-only alarms made in this run of the clock (alarm, minute): its next run stays at
+    // its own minute, so a minute checked again (the clock set back, the repeated hour of a
+    // daylight-saving change, an announce request) must not run it a second time.
+    std::set<std::pair<std::uint64_t, std::int64_t>> m_firedOnce;
 };

@@ -7,6 +7,7 @@
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
+#include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ColorResolve.h"
@@ -19,14 +20,23 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QShowEvent>
 #include <QToolButton>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
 constexpr int kSpeedBarHeight = 28;
-constexpr int kTickDelayMs = 4; // how long after the whole second the tick runs
 constexpr qint64 kHoldAfterToggleMs = 800;
+// The window manager's answer to a title bar coming or going moves the client area up or down by the
+// title bar's height (and may change its height by as much), and nothing else.
+constexpr int kMaxTitleBarHeight = 64;
+// The smallest window: the seven speed buttons whole above a clock of 20 pixels, or a clock of 60 × 20.
+constexpr int kSpeedBarWidth = 1 + 26 * 7;
+constexpr int kMinClockHeight = 20;
+constexpr QSize kMinClockOnly(60, 20);
+constexpr int kSettleMs = 500;
 constexpr int kMainWindowHelp = 1;
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
@@ -73,6 +83,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     connect(&Timer1, &WallClockTimer::timeout, this, &TMain::Timer1Timer);
 
     layoutPanels();
+    updateMinimumSize();
     m_app.FormCreate(*this);
     armTimer();
 }
@@ -195,6 +206,7 @@ void TMain::setStayOnTop(bool onTop)
 void TMain::RestorePlacement()
 {
     Placement1->RestorePlacement();
+    m_placementRestored = true;
 }
 
 void TMain::bringToFront()
@@ -205,6 +217,8 @@ void TMain::bringToFront()
         show();
         raise();
     }
+    // A window left on a monitor that has gone is brought back where it can be seen.
+    TPlacement::keepOnScreen(this);
     activateWindow();
 }
 
@@ -261,16 +275,29 @@ void TMain::layoutPanels()
     AnalogClock1->setGeometry(Panel2->rect());
 }
 
+bool TMain::isAnswerToTheToggle() const
+{
+    if (!m_holdClock.isValid() || m_holdClock.elapsed() >= kHoldAfterToggleMs || isMaximized())
+        return false;
+    const QRect now = geometry();
+    const QRect held = m_heldClientGeometry;
+    return now != held && now.left() == held.left() && now.width() == held.width() &&
+           std::abs(now.top() - held.top()) <= kMaxTitleBarHeight &&
+           std::abs(now.height() - held.height()) <= kMaxTitleBarHeight;
+}
+
 void TMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_holdClock.isValid() && m_holdClock.elapsed() < kHoldAfterToggleMs && !isMaximized()) {
+    if (isAnswerToTheToggle()) {
         // The window manager's answer to the toggle: put the client area back, fit nothing.
-        if (geometry() != m_heldClientGeometry)
-            setGeometry(m_heldClientGeometry);
+        setGeometry(m_heldClientGeometry);
         layoutPanels();
         return;
     }
+    // Anything else (the user resizing) ends the hold.
+    if (geometry() != m_heldClientGeometry)
+        m_holdClock.invalidate();
     layoutPanels();
     if (Rearranging || Panel2->size() == m_fittedPanelSize)
         return;
@@ -280,9 +307,34 @@ void TMain::resizeEvent(QResizeEvent *event)
 void TMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (m_holdClock.isValid() && m_holdClock.elapsed() < kHoldAfterToggleMs && !isMaximized() &&
-        geometry().topLeft() != m_heldClientGeometry.topLeft())
+    if (isAnswerToTheToggle())
         setGeometry(m_heldClientGeometry);
+    else if (geometry().topLeft() != m_heldClientGeometry.topLeft())
+        m_holdClock.invalidate(); // a move of the user's is kept
+}
+
+void TMain::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Where the window settles once the window manager has placed and framed it; a change after that
+    // is the user's.
+    if (!m_settleStarted) {
+        m_settleStarted = true;
+        QTimer::singleShot(kSettleMs, this, [this] { m_shownGeometry = geometry(); });
+    }
+}
+
+void TMain::updateMinimumSize()
+{
+    setMinimumSize(SpeedBarShown ? QSize(kSpeedBarWidth, kSpeedBarHeight + kMinClockHeight) : kMinClockOnly);
+}
+
+bool TMain::placementToWrite() const
+{
+    // A start-up that never restored the stored place leaves it alone, unless the window has been
+    // moved or sized since it was shown.
+    return m_placementRestored || (m_shownGeometry.isValid() && normalGeometry() != m_shownGeometry &&
+                                   geometry() != m_shownGeometry);
 }
 
 void TMain::toggleSpeedBar()
@@ -300,6 +352,7 @@ void TMain::toggleSpeedBar()
         Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
         AnalogClock1->setToolTip(Panel2->toolTip());
     }
+    updateMinimumSize();
     layoutPanels();
     refit(ScaleRounding::Round);
     m_app.setSetting(&TClockSettings::SpeedBar, SpeedBarShown, SettingsKey::SpeedBar);
@@ -350,23 +403,14 @@ void TMain::shrinkClockFont()
 
 void TMain::armTimer()
 {
-    // The next whole second, or the next whole minute when nothing shown changes before it; a few
-    // milliseconds after it, never before.
-    const TDateTime now = m_app.clock().Now();
-    const std::int64_t nowMs = msecNumber(now);
-    const std::int64_t step = m_app.needsEverySecond() ? 1000 : 60'000;
-    const std::int64_t target = (nowMs / step + 1) * step;
-    m_wakeTarget = fromMsecNumber(target);
-    Timer1.start(static_cast<int>(target - nowMs + kTickDelayMs));
+    m_wake =
+        nextTickWake(m_app.clock().Now(), m_app.needsEverySecond() ? WakeStep::Second : WakeStep::Minute);
+    Timer1.start(m_wake.delayMsec);
 }
 
 void TMain::Timer1Timer()
 {
-    // A timer that wakes before its second (or minute) would tick in the old one: wait for the new one.
-    // A clock set back also lands here, and the tick then runs at once.
-    const TDateTime now = m_app.clock().Now();
-    const std::int64_t early = msecNumber(m_wakeTarget) - msecNumber(now);
-    if (early > 0 && early < 1000) {
+    if (wokeEarly(m_wake, m_app.clock().Now())) {
         armTimer();
         return;
     }
@@ -389,9 +433,11 @@ void TMain::closeEvent(QCloseEvent *event)
     m_app.sound().MessageBeep(0);
     try {
         // The placement goes into the same write of the settings file; a minimized window's is kept.
-        if (!isMinimized())
+        if (!isMinimized() && placementToWrite())
             Placement1->writePlacement();
-        if (!m_app.SaveSettings(Application::Report::Box)) {
+        // Only alarms that could not be written keep the window open; a settings file that could not
+        // be written has been reported, and the close goes on.
+        if (!m_app.savePoint(Application::Report::Box).alarms.empty()) {
             m_app.closeRefused();
             event->ignore();
             return;
@@ -408,19 +454,41 @@ void TMain::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
-void TMain::closeForSession()
+void TMain::saveWithoutAsking()
 {
-    if (m_saved)
-        return;
     try {
-        if (!isMinimized())
+        if (!isMinimized() && placementToWrite())
             Placement1->writePlacement();
     } catch (const EAbort &) {
     }
     m_app.SaveSettings(Application::Report::StandardError);
-    m_app.restoreTitleBar();
+}
+
+void TMain::closeForSession()
+{
+    if (m_saved)
+        return;
+    saveWithoutAsking();
     m_saved = true;
+    m_app.closeAccepted();
+    // exit() ends the event loop without asking the windows again, so one save attempt is the last.
     QCoreApplication::exit(0);
+}
+
+void TMain::commitForSession()
+{
+    // The session asks for our data before it ends, and may yet be cancelled: save, ask nothing, and
+    // keep running. Should the session end, the program is then told to quit.
+    if (!m_saved)
+        saveWithoutAsking();
+}
+
+void TMain::endWithoutAsking()
+{
+    if (m_saved)
+        return;
+    saveWithoutAsking();
+    m_saved = true;
 }
 
 void TMain::contextMenuEvent(QContextMenuEvent *event)

@@ -4,7 +4,7 @@
 
 #include "app/application/ClockView.h"
 #include "app/tick/ClockFrame.h"
-#include "common/TDateTime.h"
+#include "app/tick/TickSchedule.h"
 #include "placement/Placemnt.h"
 #include "platform/WallClockTimer.h"
 
@@ -34,6 +34,10 @@ public:
     // Closing without a user to ask: the session ends, a signal, the display goes away. Saves once,
     // reports what failed on standard error, and ends the program.
     void closeForSession();
+    // The desktop session's commit request: saves without asking anything, and goes on running.
+    void commitForSession();
+    // The program is about to end without a close (the session has ended): saves once, asks nothing.
+    void endWithoutAsking();
     // Whether the settings and alarms have been saved by a close.
     bool saved() const { return m_saved; }
 
@@ -67,6 +71,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void MeasureRoom();
@@ -78,6 +83,10 @@ private:
     void armTimer();
     void buildSpeedBar();
     void buildMenus();
+    bool isAnswerToTheToggle() const;
+    void updateMinimumSize();
+    bool placementToWrite() const;
+    void saveWithoutAsking();
 
     void SpeedButton4Click();
 
@@ -92,7 +101,7 @@ private:
     // Timer1: re-armed after each tick for the next whole second, or the next whole minute when
     // nothing the clock shows changes in between.
     WallClockTimer Timer1;
-    TDateTime m_wakeTarget = 0.0;
+    TickWake m_wake;
     std::unique_ptr<TPlacement> Placement1;
 
     bool SpeedBarShown = true;
@@ -102,5 +111,8 @@ private:
     QRect m_heldClientGeometry;
     QElapsedTimer m_holdClock;
     QSize m_fittedPanelSize;
+    bool m_placementRestored = false;
+    QRect m_shownGeometry; // where the window settled after it was first shown
+    bool m_settleStarted = false;
     bool m_saved = false;
 };

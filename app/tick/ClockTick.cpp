@@ -26,8 +26,13 @@ void ClockTick::Timer1Timer()
     if (titleBar)
         m_host.titleBarStep(m_reading.text);
 
+    // The minute is compared whole (date and time): after a sleep of whole hours the minute of the hour
+    // is the same, and it is a new minute all the same.
+    const std::int64_t minute = minuteNumber(m_reading.CurrentMinute);
+    const bool newMinute = m_reading.ClockMinute != LastMinute || minute != m_lastGateMinute;
+
     // 3. The digital text: every second with seconds shown, else once a minute; the decorated title with it.
-    if (m_settings.ShowSec || m_reading.ClockMinute != LastMinute || m_settings.ShowSec != LastShowSec) {
+    if (m_settings.ShowSec || newMinute || m_settings.ShowSec != LastShowSec) {
         LastShowSec = m_settings.ShowSec;
         m_host.setClockText(ReadClock(m_clock.Now(), m_settings.ShowSec).text);
         if (titleBar)
@@ -35,11 +40,12 @@ void ClockTick::Timer1Timer()
     }
 
     // 4. The minute gate.
-    if (m_reading.ClockMinute == LastMinute && !AnnounceNow)
+    if (!newMinute && !AnnounceNow)
         return;
 
     // 5. A new minute, or an announce request.
     LastMinute = m_reading.ClockMinute;
+    m_lastGateMinute = minute;
     m_host.shrinkClockFont();
 
     // 6. The voice.

@@ -1,8 +1,8 @@
 // The once-a-second clock tick: the display text, the minute gate, the voice and the alarm passes.
 #pragma once
 
-#include "app/tick/ReadClock.h"
 #include "app/settings/TClockSettings.h"
+#include "app/tick/ReadClock.h"
 #include "common/TDateTime.h"
 
 #include <cstdint>
@@ -56,6 +56,7 @@ private:
 
     ClockReading m_reading;
     std::optional<TDateTime> m_lastMinuteCheck;
+    std::int64_t m_lastGateMinute = kNoMinute; // the whole minute the gate last let through
     bool m_waiting = false;
     bool m_tickPending = false;
 };

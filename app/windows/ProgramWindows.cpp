@@ -4,23 +4,11 @@
 #include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
+#include "controls/Balloon.h"
 #include "platform/help/HelpContext.h"
 
 #include <QApplication>
-#include <QEvent>
 #include <QMessageBox>
-
-namespace {
-
-// Tool tips for the whole program are on or off by the ShowHints setting.
-class HintFilter : public QObject
-{
-public:
-    using QObject::QObject;
-    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::ToolTip; }
-};
-
-} // namespace
 
 ProgramWindows::ProgramWindows(Application &app, QWidget *main) : m_app(app), m_main(main)
 {
@@ -29,8 +17,6 @@ ProgramWindows::ProgramWindows(Application &app, QWidget *main) : m_app(app), m_
 
 ProgramWindows::~ProgramWindows()
 {
-    if (m_hintFilter)
-        qApp->removeEventFilter(m_hintFilter.get());
     m_app.setWindows(nullptr);
 }
 
@@ -104,14 +90,11 @@ void ProgramWindows::showError(const std::string &text)
     box->open();
 }
 
-void ProgramWindows::setHints(bool showHints, bool /*balloons*/)
+void ProgramWindows::setHints(bool showHints, bool balloons)
 {
-    if (showHints) {
-        if (m_hintFilter)
-            qApp->removeEventFilter(m_hintFilter.get());
-        m_hintFilter.reset();
-    } else if (!m_hintFilter) {
-        m_hintFilter = std::make_unique<HintFilter>();
-        qApp->installEventFilter(m_hintFilter.get());
-    }
+    // Every hint of every window goes through the one balloon hint object: a balloon, the platform's
+    // tool tip, or nothing.
+    TBalloonHint *hints = TBalloonHint::install(qApp);
+    hints->setShowHints(showHints);
+    hints->setActive(balloons);
 }

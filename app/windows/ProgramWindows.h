@@ -6,10 +6,8 @@
 
 #include <QPointer>
 #include <QWidget>
-#include <memory>
 
 class Application;
-class QObject;
 
 class ProgramWindows : public WindowRegister
 {
@@ -41,5 +39,4 @@ private:
     QPointer<QWidget> m_alarmEditor;
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
-    std::unique_ptr<QObject> m_hintFilter;
 };

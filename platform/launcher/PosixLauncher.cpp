@@ -49,8 +49,16 @@ std::string parentFolder(const std::string &path)
 } // namespace
 
 PosixLauncher::PosixLauncher(std::string home, std::string opener)
-    : m_home(std::move(home)), m_opener(std::move(opener))
+    : m_home(std::move(home)), m_opener(std::move(opener)), m_environment(currentEnvironment())
 {}
+
+std::vector<std::string> PosixLauncher::currentEnvironment()
+{
+    std::vector<std::string> entries;
+    for (char **e = environ; e && *e; ++e)
+        entries.emplace_back(*e);
+    return entries;
+}
 
 std::uint16_t PosixLauncher::WinExec(const std::string &commandLine, int showCmd)
 {
@@ -98,10 +106,10 @@ std::uint16_t PosixLauncher::startFile(const std::string &path, const std::vecto
 
     Spawned spawned;
     if (::access(path.c_str(), X_OK) == 0) {
-        spawned = spawn(path, argv, false, m_home, false);
+        spawned = spawn(path, argv, false, m_home, false, m_environment);
     } else {
         // A document or a picture: the desktop's default application opens it, as a file manager would.
-        spawned = spawn(m_opener, {m_opener, path}, true, m_home, false);
+        spawned = spawn(m_opener, {m_opener, path}, true, m_home, false, m_environment);
         if (spawned.pid < 0)
             return NotAProgram;
     }
@@ -113,8 +121,14 @@ std::uint16_t PosixLauncher::startFile(const std::string &path, const std::vecto
 
 PosixLauncher::Spawned PosixLauncher::spawn(const std::string &path, const std::vector<std::string> &argv,
                                             bool searchPath, const std::string &workingFolder,
-                                            bool newSession)
+                                            bool newSession, const std::vector<std::string> &environment)
 {
+    std::vector<char *> envp;
+    envp.reserve(environment.size() + 1);
+    for (const auto &e : environment)
+        envp.push_back(const_cast<char *>(e.c_str()));
+    envp.push_back(nullptr);
+
     std::vector<char *> args;
     args.reserve(argv.size() + 1);
     for (const auto &a : argv)
@@ -147,8 +161,9 @@ PosixLauncher::Spawned PosixLauncher::spawn(const std::string &path, const std::
         posix_spawn_file_actions_addchdir_np(&actions, workingFolder.c_str());
 
     pid_t pid = -1;
-    const int rc = searchPath ? posix_spawnp(&pid, path.c_str(), &actions, &attr, args.data(), environ)
-                              : posix_spawn(&pid, path.c_str(), &actions, &attr, args.data(), environ);
+    // posix_spawnp looks up the bare name on PATH as the environment given has it.
+    const int rc = searchPath ? posix_spawnp(&pid, path.c_str(), &actions, &attr, args.data(), envp.data())
+                              : posix_spawn(&pid, path.c_str(), &actions, &attr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attr);
     if (rc != 0)

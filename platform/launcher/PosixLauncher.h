@@ -24,15 +24,21 @@ public:
     void reserve(std::uint16_t instance) override;
     void reap() override;
 
+    // The process's environment as it is now ("NAME=value" entries). The launcher takes it when it is
+    // made, before the clock sets variables for its own toolkit, and hands it to every program.
+    static std::vector<std::string> currentEnvironment();
+
     // Spawns argv without a shell (path: the program's full path, or a bare name looked up on PATH when
-    // searchPath). Returns the child or an error code; newSession puts the child in a session of its own.
+    // searchPath) with the environment given. Returns the child or an error code; newSession puts the
+    // child in a session of its own.
     struct Spawned
     {
         pid_t pid = -1;
         std::uint16_t error = 0;
     };
     static Spawned spawn(const std::string &path, const std::vector<std::string> &argv, bool searchPath,
-                         const std::string &workingFolder, bool newSession);
+                         const std::string &workingFolder, bool newSession,
+                         const std::vector<std::string> &environment);
 
 private:
     std::uint16_t startFile(const std::string &path, const std::vector<std::string> &argv);
@@ -41,6 +47,7 @@ private:
 
     std::string m_home;
     std::string m_opener;
+    std::vector<std::string> m_environment;
     std::map<std::uint16_t, pid_t> m_instances; // live children of this run
     std::set<std::uint16_t> m_reserved;         // numbers stored by an earlier run
     std::uint16_t m_next = 32;

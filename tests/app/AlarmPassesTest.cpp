@@ -112,13 +112,15 @@ TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
     every.EveryCount = 1;
     every.EveryUnit = 1;
     every.EveryDays = 8;
+    // The first check's own minute is due, however far into it the check comes.
     check(at(8, 58), true);
-    EXPECT_EQ(messages(), std::vector<std::string>{}); // the every-minute series is ahead
-    check(at(8, 59));
     EXPECT_EQ(messages(), std::vector<std::string>{"Every minute"});
+    check(at(8, 59));
+    EXPECT_EQ(messages(), (std::vector<std::string>{"Every minute", "Every minute"}));
 
     check(at(9, 5)); // 9:00 to 9:04 never seen
-    EXPECT_EQ(messages(), (std::vector<std::string>{"Every minute", "Missed", "Every minute"}));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Every minute", "Every minute", "Missed", "Every minute"}));
     EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
     EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
     EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 6)));

@@ -10,6 +10,8 @@
 
 #include <QCloseEvent>
 #include <QTest>
+#include <cstdio>
+#include <filesystem>
 #include <gtest/gtest.h>
 
 namespace {
@@ -73,8 +75,13 @@ TEST_F(MainWindowTest, CreationErrorStopsTheStepsAndLosesNoStoredData)
     // The steps after the error were not carried out: the alarm file was not read.
     EXPECT_FALSE(tick().AlarmInitPending);
     EXPECT_TRUE(w.speedBarShown());
-    ASSERT_TRUE(save());
+    // Closed through the ordinary close, as the user closes it.
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.close());
     const std::string ini = readFile("Horavox.ini");
+    // The stored place was never restored, so the design place is not written over it.
+    EXPECT_EQ(ini.find("[Main]"), std::string::npos);
     EXPECT_NE(ini.find("Color=dark blue"), std::string::npos);
     EXPECT_NE(ini.find("Font Name=Arial"), std::string::npos);
     EXPECT_NE(ini.find("SpeedBar=False"), std::string::npos);
@@ -98,12 +105,16 @@ TEST_F(MainWindowTest, FontFitsTheRoomAndEndsInANarrowWindow)
     EXPECT_EQ(panel->text(), "10:00 AM");
     EXPECT_LE(panel->fontHeight(), before);
     EXPECT_LE(panel->textWidth(panel->text(), panel->fontHeight()), w.MaxTextWidth);
-    w.resize(3, 40);
+    // At the smallest window the font still ends, fitting or at the smallest height.
+    w.toggleSpeedBar();
+    w.resize(1, 1);
     QApplication::processEvents();
-    EXPECT_EQ(panel->fontHeight(), 1);
+    EXPECT_TRUE(panel->fontHeight() == 1 ||
+                panel->textWidth(panel->text(), panel->fontHeight()) <= w.MaxTextWidth);
 }
 
-TEST_F(MainWindowTest, SpeedBarToggleKeepsTheClientAreaAndIsSaved)
+// The window's place across the toggle is for a real window manager to show: the system tests check it.
+TEST_F(MainWindowTest, SpeedBarToggleIsSavedAndTurnsTheHint)
 {
     TMain &w = open();
     const QRect client = w.geometry();
@@ -112,7 +123,6 @@ TEST_F(MainWindowTest, SpeedBarToggleKeepsTheClientAreaAndIsSaved)
     EXPECT_FALSE(w.speedBar()->isVisibleTo(&w));
     EXPECT_EQ(w.clockPanel()->toolTip(), "Show Speedbar");
     EXPECT_EQ(w.clockPanel()->geometry(), QRect(QPoint(0, 0), client.size()));
-    EXPECT_EQ(w.geometry(), client);
     ASSERT_TRUE(save());
     EXPECT_NE(readFile("Horavox.ini").find("SpeedBar=False"), std::string::npos);
     w.toggleSpeedBar();
@@ -149,4 +159,70 @@ TEST_F(MainWindowTest, AnalogDisplayTakesTheSettingsColours)
     EXPECT_EQ(analog->faceColor(), 65280);
     EXPECT_TRUE(analog->showSeconds());
     EXPECT_EQ(analog->geometry(), w.clockPanel()->rect());
+}
+
+TEST_F(MainWindowTest, NeverSmallerThanItsButtonsAndAClockThatCanBeSeen)
+{
+    TMain &w = open();
+    w.show();
+    for (const bool speedBar : {true, false}) {
+        SCOPED_TRACE(speedBar);
+        if (w.speedBarShown() != speedBar)
+            w.toggleSpeedBar();
+        w.resize(1, 1);
+        QApplication::processEvents();
+        if (speedBar) {
+            QWidget *exit = w.findChild<QWidget *>(QStringLiteral("SpeedButton7"));
+            ASSERT_NE(exit, nullptr);
+            EXPECT_LE(exit->geometry().right(), w.speedBar()->width() - 1);
+            EXPECT_GE(w.clockPanel()->height(), 20);
+        } else {
+            EXPECT_GE(w.width(), 60);
+            EXPECT_GE(w.height(), 20);
+        }
+        EXPECT_GE(w.clockPanel()->fontHeight(), 1);
+    }
+}
+
+TEST_F(MainWindowTest, TheSessionsCommitRequestSavesAndTheClockRunsOn)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    m_app->setSetting(&TClockSettings::HowOften, std::int16_t{5}, SettingsKey::HowOften);
+    w.commitForSession();
+    EXPECT_NE(readFile("Horavox.ini").find("HowOften=5"), std::string::npos);
+    EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.saved());
+    EXPECT_TRUE(windows.errors.empty());
+}
+
+TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenDoesNotHoldTheCloseButAnAlarmFileDoes)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    // The settings file becomes a folder while the clock runs: said, and the close goes on.
+    std::remove(m_folder.file("Horavox.ini").c_str());
+    std::filesystem::create_directory(m_folder.file("Horavox.ini"));
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(windows.errors.size(), 1u);
+    EXPECT_NE(windows.errors[0].find("Is a directory"), std::string::npos);
+}
+
+TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    std::remove(m_folder.file("Alarm.REc").c_str());
+    std::filesystem::create_directory(m_folder.file("Alarm.REc"));
+    EXPECT_FALSE(w.close());
+    ASSERT_EQ(windows.errors.size(), 1u);
+    EXPECT_NE(windows.errors[0].find("Alarm.REc could not be written"), std::string::npos);
+    // A signal still ends the program after one try.
+    w.closeForSession();
+    EXPECT_TRUE(w.saved());
+    EXPECT_TRUE(w.close());
 }

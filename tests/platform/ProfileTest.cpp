@@ -1,4 +1,5 @@
-// The profile file: letter case, comments and other lines kept, new entries, integers, atomic saves.
+// The profile file: letter case, comments and other lines kept, new entries, integers, and saves that
+// keep what is in the file now (the replace itself is the atomic file's, tested with it).
 #include "platform/Profile.h"
 #include "tests/support/TempFolder.h"
 
@@ -75,26 +76,6 @@ TEST_F(ProfileTest, WritesKeepEveryOtherLineByteForByte)
               "equals\r\nx=1\r\n\r\n[New]\r\nKey=v\r\n");
 }
 
-TEST_F(ProfileTest, SaveKeepsModeAndWritesThroughALink)
-{
-    write("[A]\nk=1\n");
-    chmod(m_path.c_str(), 0600);
-    const std::string link = m_dir + "/link.ini";
-    ASSERT_EQ(symlink(m_path.c_str(), link.c_str()), 0);
-    Profile p(link);
-    ASSERT_TRUE(p.load());
-    p.writeString("A", "k", "2");
-    ASSERT_TRUE(p.save());
-    struct stat st
-    {
-    };
-    ASSERT_EQ(lstat(link.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode));
-    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    EXPECT_EQ(read(), "[A]\nk=2\n");
-}
-
 TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
 {
     write("[A]\nk=1\n");
@@ -127,4 +108,35 @@ TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced)
     };
     ASSERT_EQ(stat(m_path.c_str(), &st), 0);
     EXPECT_TRUE(S_ISDIR(st.st_mode));
+}
+
+TEST_F(ProfileTest, ASaveKeepsWhatWasAddedToTheFileMeanwhile)
+{
+    write("[Voice]\nHowOften=1\n");
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    p.writeString("Voice", "HowOften", "15");
+    // Edited by hand while the clock runs: a key changed, a section added.
+    write("[Voice]\nHowOften=1\nPlay Wave=True\n[Other]\nx=1\n");
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(read(), "[Voice]\nHowOften=15\nPlay Wave=True\n[Other]\nx=1\n");
+    // Our entries are written once: a second save writes nothing of ours over a later edit.
+    write("[Voice]\nHowOften=30\n");
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(read(), "[Voice]\nHowOften=30\n");
+}
+
+TEST_F(ProfileTest, AFailedSaveKeepsOurEntriesForTheNextOne)
+{
+    write("[A]\nk=1\n");
+    Profile p(m_path);
+    ASSERT_TRUE(p.load());
+    p.writeString("A", "k", "2");
+    ::rename(m_path.c_str(), (m_path + ".away").c_str());
+    ASSERT_EQ(mkdir(m_path.c_str(), 0700), 0);
+    EXPECT_FALSE(p.save());
+    ::rmdir(m_path.c_str());
+    ::rename((m_path + ".away").c_str(), m_path.c_str());
+    ASSERT_TRUE(p.save());
+    EXPECT_EQ(read(), "[A]\nk=2\n");
 }

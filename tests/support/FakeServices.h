@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/application/ClockServices.h"
+#include "hotkey/FakeMacroEngine.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
 #include "platform/FakeLauncher.h"
@@ -29,6 +30,10 @@ struct FakeServices
     FakeLauncher launcher;
     FakeDesktop desktop;
     FakeProgramRestart restart;
+    FakeMacroEngine macros;
 
-    ClockServices services() { return ClockServices{clock, sound, clips, launcher, desktop, restart}; }
+    ClockServices services()
+    {
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros};
+    }
 };

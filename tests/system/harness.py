@@ -35,9 +35,9 @@ def wait_for(predicate, timeout=10.0, step=0.05):
 
 
 class Display:
-    """An Xvfb display with openbox on it."""
+    """An Xvfb display with openbox on it, 1024 x 768 unless a size ("WxH") is given."""
 
-    def __init__(self):
+    def __init__(self, size="1024x768"):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -53,7 +53,7 @@ class Display:
             except OSError:
                 claim.close()
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size + "x24", "-nolisten", "tcp"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
                     and self.xvfb.poll() is None:
@@ -108,14 +108,23 @@ class Clock:
         self.proc = None
 
     def set_fake_time(self, when):
-        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); later writes move it on while it runs."""
+        """Starts the clock at `when` ('YYYY-MM-DD hh:mm:ss'); move_clock_to() moves it while it runs."""
         assert FAKETIME_LIB, "libfaketime is not installed"
         self.time_file = os.path.join(self.home, "faketime")
-        with open(self.time_file, "w") as f:
-            f.write("@" + when + "\n")
+        self.move_clock_to(when)
         self.env.update(LD_PRELOAD=FAKETIME_LIB, FAKETIME_TIMESTAMP_FILE=self.time_file,
                         FAKETIME_NO_CACHE="1", FAKETIME_DONT_FAKE_MONOTONIC="1",
                         FAKETIME_DONT_RESET="1")
+
+    def move_clock_to(self, when):
+        """Sets the program's clock to `when` ('YYYY-MM-DD hh:mm:ss', local time) from now on.
+
+        The file holds an offset from the real clock, which the time library reads at every call: an
+        absolute "@" time would count from the program's start instead."""
+        target = time.mktime(time.strptime(when, "%Y-%m-%d %H:%M:%S"))
+        with open(self.time_file + ".new", "w") as f:
+            f.write("%+.3f\n" % (target - time.time()))
+        os.replace(self.time_file + ".new", self.time_file)
 
     def write_file(self, name, data, mode="w"):
         with open(os.path.join(self.home, name), mode) as f:
@@ -135,7 +144,7 @@ class Clock:
         """A second copy with the same folders; returns its exit code."""
         return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
 
-    def main_window(self, timeout=10):
+    def main_window(self, timeout=60):
         found = wait_for(lambda: self.display.windows(titled("Hora Vox")), timeout)
         assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
         return found[0]

@@ -33,7 +33,8 @@ class AlarmFiringTest(ClockTestCase):
             self.display.run(["xdotool", "windowkill", str(w)])
 
     def test_program_message_and_cmd_line(self):
-        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
+        # Well before the minute: a first start on a fresh machine can take seconds.
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
         records = [
             daily("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
             daily("Meeting at ten", 9, 0),
@@ -44,14 +45,14 @@ class AlarmFiringTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()
+        self.clock.move_clock_to("2024-05-06 08:59:57")
 
         # 9:00: the program starts and the message window opens.
         self.assertTrue(wait_for(lambda: self.display.windows(titled("alarmprog")), 15), self.clock.log_text())
         self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 5), self.clock.log_text())
 
         # 9:01, the stop time: the program's window is asked to close, and it does.
-        with open(self.clock.time_file, "w") as f:
-            f.write("@2024-05-06 09:00:58\n")
+        self.clock.move_clock_to("2024-05-06 09:00:58")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("alarmprog")), 15), self.clock.log_text())
         self.assertTrue(self.display.windows(titled("Message Alarm!")))
 

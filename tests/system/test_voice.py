@@ -49,10 +49,11 @@ class VoiceTest(ClockTestCase):
         return [name for _, name in sorted(found)]
 
     def test_speaks_the_right_clips_at_the_announcing_minute_only(self):
-        self.clock = Clock(PROGRAM, self.display, faketime="2026-03-04 10:14:56")
+        self.clock = Clock(PROGRAM, self.display, faketime="2026-03-04 10:11:00")
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=15\n")
         self.clock.start()
         self.clock.main_window()
+        self.clock.move_clock_to("2026-03-04 10:14:56")
         # 10:14 is no announcing minute: nothing is said until 10:15.
         time.sleep(2)
         self.assertEqual(self.spoken(), [])

@@ -1,7 +1,70 @@
 // The xcb desktop on a real X server: a real X client's windows found by process, closed and iconified.
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
-#include "tests/platform/desktop/XServer.h"
+
+#include "tests/support/XServer.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <xcb/xcb.h>
+
+namespace {
+
+using TestProcess::ended;
+
+// An Xvfb of its own for each case, optionally with openbox.
+class XServer : public ::testing::Test
+{
+protected:
+    void startServer(bool withWindowManager)
+    {
+        if (!TestProcess::onPath("xmessage"))
+            GTEST_SKIP() << "xmessage is not installed";
+        const std::string failure =
+            m_server.start(withWindowManager ? WindowManager::Openbox : WindowManager::None);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        m_display = m_server.display();
+        m_connection = m_server.connection();
+    }
+
+    // The ICCCM state of a client window: 1 normal, 3 iconic, 0 none.
+    std::uint32_t wmState(xcb_window_t w)
+    {
+        const char name[] = "WM_STATE";
+        auto *atom = xcb_intern_atom_reply(m_connection,
+                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        auto *prop = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, w, atom->atom, atom->atom, 0, 2), nullptr);
+        std::uint32_t state = 0;
+        if (prop && prop->format == 32 && prop->value_len >= 1)
+            state = *static_cast<std::uint32_t *>(xcb_get_property_value(prop));
+        std::free(prop);
+        std::free(atom);
+        return state;
+    }
+
+    std::string diagnosis() const { return m_server.diagnosis(); }
+    pid_t client(const std::vector<std::string> &argv) { return m_server.client(argv); }
+
+    TestXServer m_server;
+    std::string m_display;
+    xcb_connection_t *m_connection = nullptr;
+};
+
+QCoreApplication &app()
+{
+    static int argc = 1;
+    static char name[] = "tests_desktop";
+    static char *argv[] = {name};
+    static QCoreApplication instance(argc, argv);
+    return instance;
+}
+
+} // namespace
 
 TEST(XcbDesktopWithoutX, DoesNothingWithoutAConnection)
 {
@@ -67,7 +130,7 @@ TEST_F(XcbDesktopTest, StartedMinimizedProgramIsIconified)
     const auto instance = launcher.WinExec("/usr/bin/xmessage minimized", Launcher::SW_SHOWMINNOACTIVE);
     ASSERT_GE(instance, 32);
     const int pid = *launcher.pidOf(instance);
-    m_clients.push_back(pid);
+    m_server.adopt(pid);
     desktop.minimizeWindowsOfProcess(pid);
     ASSERT_TRUE(QTest::qWaitFor([&] { return desktop.windowsOfProcess(pid).size() == 1; }, 10000))
         << diagnosis();

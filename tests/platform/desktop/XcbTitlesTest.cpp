@@ -1,11 +1,18 @@
 // The xcb desktop's titles on a real X server: read, written and given back exactly, the active window
 // and a dialog's owner, the property events, and no request while nothing changes.
 #include "platform/desktop/XcbDesktop.h"
-#include "tests/platform/desktop/XServer.h"
+#include "tests/support/TestCoreApplication.h"
+#include "tests/support/XServer.h"
+
+#include <QTest>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
+#include <string>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -17,17 +24,19 @@ struct Property
     bool operator==(const Property &) const = default;
 };
 
-// The X server as another program sees it: a connection of its own, its own windows.
-class TitlesTest : public XServer
+// An X server without a window manager, the desktop on the test's connection to it, and another
+// program on a connection of its own, with its own windows.
+class TitlesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        app();
-        startServer(false);
-        if (IsSkipped() || HasFatalFailure())
-            return;
-        m_program = xcb_connect(m_display.c_str(), nullptr);
+        testCoreApplication();
+        const std::string failure = m_server.start(WindowManager::None);
+        if (!failure.empty())
+            GTEST_SKIP() << failure;
+        m_connection = m_server.connection();
+        m_program = xcb_connect(m_server.display().c_str(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(m_program));
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_program)).data->root;
         m_desktop = std::make_unique<XcbDesktop>(m_connection);
@@ -38,7 +47,6 @@ protected:
         m_desktop.reset();
         if (m_program)
             xcb_disconnect(m_program);
-        XServer::TearDown();
     }
 
     xcb_atom_t atom(const char *name)
@@ -119,6 +127,8 @@ protected:
         return after - before - 1;
     }
 
+    TestXServer m_server;
+    xcb_connection_t *m_connection = nullptr;
     xcb_connection_t *m_program = nullptr;
     xcb_window_t m_root = XCB_NONE;
     std::unique_ptr<XcbDesktop> m_desktop;

@@ -137,3 +137,17 @@ TEST(PosixLauncher, FindFile)
     EXPECT_FALSE(launcher.findFile("~/dir"));
     EXPECT_FALSE(launcher.findFile("~/missing"));
 }
+
+TEST(PosixLauncher, ProgramsGetTheEnvironmentTheClockWasStartedWith)
+{
+    TempFolder home;
+    unsetenv("QT_QPA_PLATFORM");
+    PosixLauncher launcher(home.path());
+    // What the clock sets for its own toolkit after the launcher was made.
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    const std::string script = home.write(
+        "env.sh", "#!/bin/sh\necho \"[${QT_QPA_PLATFORM-unset}]\" > \"$(dirname \"$0\")/env.out\"\n", 0755);
+    ASSERT_GE(launcher.WinExec(script, Launcher::SW_SHOWNORMAL), 32);
+    EXPECT_TRUE(waitFor([&] { return home.read("env.out") == "[unset]\n"; })) << home.read("env.out");
+    unsetenv("QT_QPA_PLATFORM");
+}

@@ -1,7 +1,6 @@
-// An Xvfb of its own for a test case, optionally with openbox, and the test executable's core application.
+// An Xvfb of a test's own on a free display number, optionally with openbox, and the X clients it runs.
 #pragma once
 
-#include <QCoreApplication>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -19,14 +18,16 @@
 
 extern char **environ;
 
-namespace xserver_test {
+namespace TestProcess {
 
 inline bool onPath(const char *name)
 {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-inline pid_t spawnWith(const std::vector<std::string> &argv, const std::string &display)
+// Starts a program on a display (none: the display of the environment is dropped), its output to
+// /dev/null unless a descriptor for its standard output is given.
+inline pid_t spawnWith(const std::vector<std::string> &argv, const std::string &display, int stdoutFd = -1)
 {
     std::vector<std::string> env;
     for (char **e = environ; *e; ++e) {
@@ -44,7 +45,10 @@ inline pid_t spawnWith(const std::vector<std::string> &argv, const std::string &
     args.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (stdoutFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, stdoutFd, STDOUT_FILENO);
+    else
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t pid = -1;
     const int rc = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
@@ -64,14 +68,33 @@ inline void stop(pid_t pid)
         ::waitpid(pid, nullptr, 0);
 }
 
-// An Xvfb of its own (a free display number chosen by the server), optionally with openbox.
-class XServer : public ::testing::Test
+} // namespace TestProcess
+
+enum class WindowManager { None, Openbox };
+
+class TestXServer
 {
-protected:
-    void startServer(bool withWindowManager)
+public:
+    TestXServer() = default;
+    TestXServer(const TestXServer &) = delete;
+    TestXServer &operator=(const TestXServer &) = delete;
+    ~TestXServer()
     {
-        if (!onPath("Xvfb") || !onPath("xmessage"))
-            GTEST_SKIP() << "Xvfb or xmessage is not installed";
+        for (pid_t p : m_clients)
+            TestProcess::stop(p);
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        TestProcess::stop(m_wm);
+        TestProcess::stop(m_xvfb);
+        if (m_lock >= 0)
+            ::close(m_lock);
+    }
+
+    // Empty when the server is up; otherwise why it could not start (the caller skips).
+    std::string start(WindowManager windowManager)
+    {
+        if (!TestProcess::onPath("Xvfb"))
+            return "Xvfb is not installed";
         // Servers of these cases started at the same moment (ctest -j) come up with window managers
         // that stay idle and manage no window; one at a time they work, so the cases take turns.
         m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
@@ -89,10 +112,11 @@ protected:
             if (taken)
                 continue;
             m_display = name;
-            m_xvfb = spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
+            m_xvfb =
+                TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
         }
         if (m_xvfb < 0)
-            GTEST_SKIP() << "no X server could be started";
+            return "no X server could be started";
         for (int i = 0; i < 100; ++i) {
             xcb_connection_t *c = xcb_connect(m_display.c_str(), nullptr);
             if (!xcb_connection_has_error(c)) {
@@ -100,22 +124,37 @@ protected:
                 break;
             }
             xcb_disconnect(c);
-            if (ended(m_xvfb))
+            if (TestProcess::ended(m_xvfb))
                 break;
             ::usleep(50000);
         }
         if (!m_connection)
-            GTEST_SKIP() << "no X server could be started on " << m_display;
-        if (withWindowManager) {
-            if (!onPath("openbox"))
-                GTEST_SKIP() << "openbox is not installed";
-            m_wm = spawnWith({"openbox", "--sm-disable"}, m_display);
-            ASSERT_TRUE(QTest::qWaitFor([&] { return supportingWm(); }, 10000)) << "openbox did not start";
+            return "no X server could be started on " + m_display;
+        if (windowManager == WindowManager::Openbox) {
+            if (!TestProcess::onPath("openbox"))
+                return "openbox is not installed";
+            m_wm = TestProcess::spawnWith({"openbox", "--sm-disable"}, m_display);
+            if (!QTest::qWaitFor([&] { return supportingWm(); }, 10000))
+                return "openbox did not start";
             QTest::qWait(1000); // a window mapped while it is still starting up may never be managed
         }
+        return {};
     }
 
-    bool supportingWm()
+    const std::string &display() const { return m_display; }
+    xcb_connection_t *connection() const { return m_connection; }
+    bool windowManagerEnded() const { return m_wm > 0 && TestProcess::ended(m_wm); }
+
+    // An X client on this display, stopped with the server.
+    pid_t client(const std::vector<std::string> &argv, int stdoutFd = -1)
+    {
+        const pid_t pid = TestProcess::spawnWith(argv, m_display, stdoutFd);
+        m_clients.push_back(pid);
+        return pid;
+    }
+    void adopt(pid_t pid) { m_clients.push_back(pid); }
+
+    bool supportingWm() const
     {
         const char name[] = "_NET_SUPPORTING_WM_CHECK";
         auto *atom = xcb_intern_atom_reply(m_connection,
@@ -135,38 +174,10 @@ protected:
         return found;
     }
 
-    // The ICCCM state of a client window: 1 normal, 3 iconic, 0 none.
-    std::uint32_t wmState(xcb_window_t w)
-    {
-        const char name[] = "WM_STATE";
-        auto *atom = xcb_intern_atom_reply(m_connection,
-                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        auto *prop = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, w, atom->atom, atom->atom, 0, 2), nullptr);
-        std::uint32_t state = 0;
-        if (prop && prop->format == 32 && prop->value_len >= 1)
-            state = *static_cast<std::uint32_t *>(xcb_get_property_value(prop));
-        std::free(prop);
-        std::free(atom);
-        return state;
-    }
-
-    void TearDown() override
-    {
-        for (pid_t p : m_clients)
-            stop(p);
-        if (m_connection)
-            xcb_disconnect(m_connection);
-        stop(m_wm);
-        stop(m_xvfb);
-        if (m_lock >= 0)
-            ::close(m_lock);
-    }
-
     // What the display looks like, for a failure message.
-    std::string diagnosis()
+    std::string diagnosis() const
     {
-        std::string text = "display " + m_display + (m_wm > 0 && ended(m_wm) ? ", window manager ended" : "");
+        std::string text = "display " + m_display + (windowManagerEnded() ? ", window manager ended" : "");
         text += ", manager ready: " + std::string(supportingWm() ? "yes" : "no");
         const std::string cmd = "DISPLAY=" + m_display +
                                 " xprop -root _NET_CLIENT_LIST 2>&1; DISPLAY=" + m_display +
@@ -180,13 +191,7 @@ protected:
         return text;
     }
 
-    pid_t client(const std::vector<std::string> &argv)
-    {
-        const pid_t pid = spawnWith(argv, m_display);
-        m_clients.push_back(pid);
-        return pid;
-    }
-
+private:
     std::string m_display;
     xcb_connection_t *m_connection = nullptr;
     pid_t m_xvfb = -1;
@@ -194,16 +199,3 @@ protected:
     int m_lock = -1;
     std::vector<pid_t> m_clients;
 };
-
-inline QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_desktop";
-    static char *argv[] = {name};
-    static QCoreApplication instance(argc, argv);
-    return instance;
-}
-
-} // namespace xserver_test
-
-using namespace xserver_test;

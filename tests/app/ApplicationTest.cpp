@@ -1,0 +1,280 @@
+// The application object with fakes: settings written at the next save point, the start-up steps,
+// alarms across sleeps and clock changes, and the DOS line's close.
+#include "app/application/Application.h"
+#include "platform/SystemClock.h"
+#include "tests/support/FakeServices.h"
+#include "tests/support/FakeView.h"
+#include "tests/support/FakeWindows.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+// One daily alarm record, in the file's layout.
+TAlarmRec dailyAlarm(const char *text, int hour, int minute)
+{
+    TAlarmRec rec;
+    rec.Kind = Daily;
+    rec.Active = 1;
+    rec.Text.assign(text);
+    rec.WaveFile.assign("NONE");
+    rec.StartTime = encodeTime(hour, minute);
+    rec.StopTime = encodeTime(23, 0);
+    return rec;
+}
+
+class ApplicationTest : public ::testing::Test
+{
+protected:
+    // Starts the application at a time, with the alarms given written to its alarm file.
+    void start(TDateTime now, const std::vector<TAlarmRec> &alarms = {})
+    {
+        AlarmTable table;
+        table.LoadAlarmTable(folder.file("Alarm.REc"));
+        for (const TAlarmRec &rec : alarms)
+            table.InsertInOrder(rec);
+        table.SaveAlarmTable(folder.file("Alarm.REc"));
+        fakes.clock.set(now);
+        app = std::make_unique<Application>(folder.path(), fakes.services());
+        app->setWindows(&windows);
+        app->FormCreate(view);
+    }
+    // One tick at a moment of the clock.
+    void tickAt(TDateTime now)
+    {
+        fakes.clock.set(now);
+        app->tick().Timer1Timer();
+        fakes.sound.finishSequences();
+    }
+    std::vector<std::string> messages() const
+    {
+        std::vector<std::string> texts;
+        for (const auto &m : windows.messages)
+            texts.push_back(m.first);
+        return texts;
+    }
+
+    TempFolder folder;
+    FakeServices fakes;
+    FakeWindows windows;
+    FakeView view;
+    std::unique_ptr<Application> app;
+};
+
+TDateTime on(int day, int hour, int minute, int second = 0)
+{
+    return encodeDateTime(2024, 5, day, hour, minute, second, 5); // 6 May 2024 is a Monday
+}
+
+} // namespace
+
+TEST_F(ApplicationTest, ASettingChangedThroughItIsWrittenAtTheNextSavePoint)
+{
+    folder.write("Horavox.ini", "[Voice]\nHowOften=15\n[Other program]\nkey=kept\n");
+    start(on(6, 9, 0));
+    EXPECT_EQ(app->settings().HowOften, 15);
+    app->setSetting(&TClockSettings::HowOften, std::int16_t{30}, SettingsKey::HowOften);
+    // Meanwhile somebody adds a section by hand: the save point keeps it.
+    std::string text = folder.read("Horavox.ini");
+    folder.write("Horavox.ini", text + "[Added by hand]\nnote=hello\n");
+    ASSERT_TRUE(app->SaveSettings(Application::Report::StandardError));
+    const std::string saved = folder.read("Horavox.ini");
+    EXPECT_NE(saved.find("HowOften=30"), std::string::npos);
+    EXPECT_NE(saved.find("[Other program]\nkey=kept"), std::string::npos);
+    EXPECT_NE(saved.find("[Added by hand]\nnote=hello"), std::string::npos);
+}
+
+TEST_F(ApplicationTest, CreationStepsRunInOrderThroughTheView)
+{
+    folder.write("Horavox.ini", "[Display]\nDigital=False\nSpeedBar=False\n[Options]\nStay On Top=True\n");
+    start(on(6, 9, 0));
+    EXPECT_EQ(view.log, (std::vector<std::string>{"analog", "hide speed bar", "apply creation", "on top",
+                                                  "restore placement"}));
+    EXPECT_TRUE(app->tick().AlarmInitPending);
+    EXPECT_TRUE(app->startupNotices().empty());
+}
+
+TEST_F(ApplicationTest, ASettingsFileThatCannotBeReadIsSaidOnceAndTheAlarmsStillRun)
+{
+    std::filesystem::create_directory(folder.file("Horavox.ini"));
+    start(on(6, 6, 59, 30), {dailyAlarm("Wake up", 7, 0)});
+    ASSERT_EQ(app->startupNotices().size(), 1u);
+    EXPECT_NE(app->startupNotices()[0].find("Is a directory"), std::string::npos);
+    tickAt(on(6, 6, 59, 30));
+    tickAt(on(6, 7, 0, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Wake up"});
+    // The save point writes the alarms and says nothing more about the settings file.
+    const ClockState::SaveErrors errors = app->savePoint(Application::Report::StandardError);
+    EXPECT_TRUE(errors.empty());
+    EXPECT_TRUE(std::filesystem::is_directory(folder.file("Horavox.ini")));
+}
+
+TEST_F(ApplicationTest, AnAlarmFileThatCouldNotBeReadIsNamedAtEverySavePoint)
+{
+    std::filesystem::create_directory(folder.file("Alarm.REc"));
+    fakes.clock.set(on(6, 9, 0));
+    app = std::make_unique<Application>(folder.path(), fakes.services());
+    app->FormCreate(view);
+    EXPECT_NE(app->creationError().find("Alarm.REc could not be read"), std::string::npos);
+    for (int i = 0; i < 2; ++i) {
+        const ClockState::SaveErrors errors = app->savePoint(Application::Report::StandardError);
+        EXPECT_NE(errors.alarms.find("was not written"), std::string::npos);
+        EXPECT_NE(errors.alarms.find("Is a directory"), std::string::npos);
+    }
+}
+
+// The lid closed at 5:00 and opened hours later at the same minute of the hour: the minute of the
+// resume is checked, and a daily alarm of that minute runs at once.
+TEST_F(ApplicationTest, AfterASleepOfWholeHoursTheResumeMinuteIsChecked)
+{
+    struct Case
+    {
+        int hours;
+        std::vector<std::string> expected; // the resume minute's alarm; a late run after a short gap
+    };
+    const Case cases[] = {
+        {1, {"In the gap", "At resume"}},
+        {2, {"At resume"}},
+        {8, {"At resume"}},
+        {24, {"At resume"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.hours);
+        const TDateTime asleep = on(6, 5, 0, 10);
+        const TDateTime resume = asleep + c.hours / 24.0 + 20.0 / 86400.0; // hh:00:30
+        const TimeParts rt = decodeTime(resume);
+        windows.messages.clear();
+        start(asleep, {dailyAlarm("At resume", rt.hour, 0), dailyAlarm("In the gap", 5, 30)});
+        tickAt(asleep); // after 24 hours the resume minute's alarm also runs here, a day earlier
+        windows.messages.clear();
+        tickAt(resume);
+        EXPECT_EQ(messages(), c.expected);
+        // Nothing was moved on unrun: the alarm in the gap is due again at its next minute.
+        TAlarmRec &gap =
+            app->alarmTable()[2].Text == "In the gap" ? app->alarmTable()[2] : app->alarmTable()[1];
+        EXPECT_GT(minuteNumber(gap.NextRun), minuteNumber(resume));
+        app.reset();
+        std::filesystem::remove(folder.file("Alarm.REc"));
+    }
+}
+
+TEST_F(ApplicationTest, AnAlarmOfTheStartingMinuteRunsAtTheFirstTick)
+{
+    // Started at 10:25:58, window up at 10:26:02.
+    start(on(6, 10, 25, 58), {dailyAlarm("Tea", 10, 26)});
+    tickAt(on(6, 10, 26, 2));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Tea"});
+}
+
+TEST_F(ApplicationTest, AOnceOnlyAlarmRunsOnceWhateverChecksItsMinuteAgain)
+{
+    TAlarmRec once = dailyAlarm("Dentist", 12, 5);
+    once.Kind = Once;
+    once.OnceDate = encodeDate(2024, 5, 6);
+    start(on(6, 12, 0), {once});
+    for (int m = 0; m <= 40; ++m)
+        tickAt(on(6, 12, m));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dentist"});
+    // A second copy asks for an announcement in the alarm's minute... after the clock is set back 41
+    // minutes, so 12:05 comes round again.
+    for (int m = 0; m <= 10; ++m) {
+        tickAt(on(6, 11, 59) + m / 1440.0);
+        if (m == 6) {
+            app->announceRequest();
+            tickAt(on(6, 12, 5, 30));
+        }
+    }
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dentist"});
+}
+
+// The repeated hour of the night daylight saving ends, in a real zone: 1:40 EDT and 1:40 EST are the
+// same time of day, and a once-only alarm at 1:40 runs at the first of them only.
+TEST_F(ApplicationTest, AOnceOnlyAlarmRunsOnceInTheRepeatedHour)
+{
+    const char *savedTz = std::getenv("TZ");
+    const std::string oldTz = savedTz ? savedTz : "";
+    setenv("TZ", "America/New_York", 1);
+    tzset();
+    TAlarmRec once = dailyAlarm("Night shift", 1, 40);
+    once.Kind = Once;
+    once.OnceDate = encodeDate(1996, 10, 27);
+    // 27 Oct 1996 0:30 EDT is 04:30 UTC; the clocks go back at 2:00 EDT (06:00 UTC).
+    const time_t first = 846390600;
+    start(SystemClock::localTime(first, 5), {once});
+    int runs = 0;
+    for (time_t t = first; t <= first + 3 * 3600; t += 60) {
+        tickAt(SystemClock::localTime(t, 5));
+        runs = static_cast<int>(windows.messages.size());
+    }
+    EXPECT_EQ(runs, 1);
+    if (savedTz)
+        setenv("TZ", oldTz.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
+}
+
+TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
+{
+    fakes.launcher.files.insert(folder.file("run.sh"));
+    const std::string line = "DOS " + folder.file("run.sh") + " FULL";
+    // A DOS line whose program names no file does not close the clock at all.
+    start(on(6, 8, 59), {dailyAlarm(line.c_str(), 9, 0), dailyAlarm("DOS nosuchprogram", 8, 59)});
+    tickAt(on(6, 8, 59));
+    EXPECT_EQ(view.closeRequests, 0);
+    tickAt(on(6, 9, 0));
+    EXPECT_EQ(view.closeRequests, 1);
+    EXPECT_TRUE(fakes.restart.runs.empty());
+    // The save failed and the window stays open: the program never runs.
+    app->closeRefused();
+    app->closeAccepted();
+    EXPECT_TRUE(fakes.restart.runs.empty());
+
+    tickAt(on(7, 8, 58));
+    tickAt(on(7, 9, 0));
+    EXPECT_EQ(view.closeRequests, 2);
+    app->closeAccepted();
+    ASSERT_EQ(fakes.restart.runs.size(), 1u);
+    EXPECT_EQ(fakes.restart.runs[0].first, folder.file("run.sh"));
+    EXPECT_EQ(fakes.restart.runs[0].second, "FULL");
+}
+
+TEST_F(ApplicationTest, TheHotKeySpeaksTheTimeAtOnce)
+{
+    start(on(6, 7, 5, 20));
+    tickAt(on(6, 7, 5, 20));
+    ASSERT_EQ(fakes.macros.macros.size(), 1u);
+    EXPECT_EQ(fakes.macros.macros[0].key, 852);
+    EXPECT_EQ(fakes.macros.macros[0].name, "Announce Time");
+    const std::size_t before = fakes.sound.sequences.size();
+    EXPECT_EQ(fakes.macros.press(852), 1);
+    EXPECT_EQ(fakes.sound.sequences.size(), before + 1); // seven, oh, five
+    EXPECT_EQ(fakes.sound.sequences.back().size(), 3u);
+}
+
+TEST_F(ApplicationTest, AHotKeyAnotherProgramHoldsIsSaidAndTheAlarmsStillLoad)
+{
+    fakes.macros.installResult[852] = MacroInstall::kHeldByOtherProgram;
+    start(on(6, 6, 59, 30), {dailyAlarm("Wake up", 7, 0)});
+    ASSERT_EQ(app->startupNotices().size(), 1u);
+    EXPECT_NE(app->startupNotices()[0].find("Another program holds"), std::string::npos);
+    EXPECT_TRUE(app->creationError().empty());
+    tickAt(on(6, 6, 59, 30));
+    tickAt(on(6, 7, 0, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Wake up"});
+}
+
+TEST_F(ApplicationTest, AHookThatCannotBeInstalledIsSaidAndCreationGoesOn)
+{
+    fakes.macros.refuseHook = true;
+    start(on(6, 6, 59, 30), {dailyAlarm("Wake up", 7, 0)});
+    ASSERT_EQ(app->startupNotices().size(), 1u);
+    EXPECT_TRUE(app->tick().AlarmInitPending);
+    EXPECT_EQ(app->alarmTable().usedCount(), 1);
+}
