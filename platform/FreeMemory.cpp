@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -50,14 +51,29 @@ int freeMemoryPercent(std::string_view meminfo)
     return static_cast<int>(std::min<std::uint64_t>(available, *total) * 100 / *total);
 }
 
-int readFreeMemoryPercent(const std::string &path)
+FreeMemory::FreeMemory(std::string path) : m_path(std::move(path)) {}
+
+FreeMemory::~FreeMemory()
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+int FreeMemory::percent()
+{
     // The whole file is a little over 1 KiB; the fields needed are at its start.
     char buffer[4096];
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    ::close(fd);
-    return n > 0 ? freeMemoryPercent(std::string_view(buffer, static_cast<std::size_t>(n))) : 0;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (m_fd < 0)
+            m_fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (m_fd < 0)
+            return 0;
+        const ssize_t n = ::pread(m_fd, buffer, sizeof buffer, 0);
+        if (n > 0)
+            return freeMemoryPercent(std::string_view(buffer, static_cast<std::size_t>(n)));
+        // A file that could not be read once is opened anew.
+        ::close(m_fd);
+        m_fd = -1;
+    }
+    return 0;
 }

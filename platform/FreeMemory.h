@@ -8,5 +8,20 @@
 // MemFree + Buffers + Cached. Nothing to go by (no MemTotal): 0.
 int freeMemoryPercent(std::string_view meminfo);
 
-// The same for this machine, with one read of the file.
-int readFreeMemoryPercent(const std::string &path = "/proc/meminfo");
+// The same for this machine, read once a second: the file stays open and is read again from its start
+// (the kernel writes it anew for every read at offset 0).
+class FreeMemory
+{
+public:
+    explicit FreeMemory(std::string path = "/proc/meminfo");
+    ~FreeMemory();
+    FreeMemory(const FreeMemory &) = delete;
+    FreeMemory &operator=(const FreeMemory &) = delete;
+
+    // 0 when the file cannot be read.
+    int percent();
+
+private:
+    std::string m_path;
+    int m_fd = -1;
+};

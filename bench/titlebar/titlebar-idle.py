@@ -4,12 +4,17 @@
 Usage: titlebar-idle.py [path/to/horavox] [--seconds N]
 
 Runs, one after another on one Xvfb display with openbox: Hora Vox with the title bar off, with the
-title-bar clock alone (resources off, seconds off), with the default settings (clock and resources),
-with seconds on and the title bar off, and `xclock -digital -update 1`. Each runs twice for N seconds
-(default 60) after it has settled: once on the display for the CPU time (the program's and the X
-server's) and the wake-ups (voluntary context switches of all its threads), once through xtrace for the
-X requests it sends, counted in all and away from the minute boundaries (more than two seconds from a
-whole minute, where nothing the clock shows changes). Then the ratios for the goals.
+title-bar clock alone (resources off, seconds off), with the default settings (clock and resources;
+the clock's own window is the active one, so it carries the suffix), the same started minimized (no
+window is active, so nothing is written and only the following of the free memory each second is
+left), with seconds on and the title bar off, and `xclock -digital -update 1`. Each runs twice for N
+seconds (default 60) after it has settled: once on the display for the CPU time (the program's and the
+X server's) and the wake-ups (voluntary context switches: of the main thread, and of all threads, which
+include the toolkit's thread that reads X events), once through xtrace for the X requests it sends,
+counted in all, as title writes (ChangeProperty), and away from the minute boundaries (more than two
+seconds from a whole minute, where nothing the clock shows changes). The free memory of a busy machine
+moves, and every change of its whole percent is written into the title: how often it changed is shown.
+Then the ratios for the goals.
 """
 import argparse
 import importlib.util
@@ -29,26 +34,31 @@ idle_startup = importlib.util.module_from_spec(_spec)
 _spec.loader.exec_module(idle_startup)
 cpu_seconds, start_and_wait = idle_startup.cpu_seconds, idle_startup.start_and_wait
 
+# label, settings, arguments
 CONFIGS = [
-    ("title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=False\n"),
-    ("title-bar clock only", "Title Bar Clock=True\nTitle Bar Res=False\nShow Sec=False\n"),
-    ("default (clock + resources)", ""),
-    ("seconds on, title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=True\n"),
+    ("title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=False\n", []),
+    ("title-bar clock only", "Title Bar Clock=True\nTitle Bar Res=False\nShow Sec=False\n", []),
+    ("default (clock + resources)", "", []),
+    ("default, no active window", "", ["-iconic"]),
+    ("seconds on, title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=True\n", []),
 ]
 REQUEST = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: .*Request\(")
+TITLE_WRITE = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: Request\(18\): ChangeProperty")
 
 
 def wakeups(pid):
-    total = 0
+    """Voluntary context switches of the main thread and of all threads."""
+    main = total = 0
     for task in os.listdir(f"/proc/{pid}/task"):
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:
                     if line.startswith("voluntary_ctxt_switches:"):
                         total += int(line.split()[1])
+                        main += int(line.split()[1]) if task == str(pid) else 0
         except OSError:
             pass
-    return total
+    return main, total
 
 
 def free_percent():
@@ -81,8 +91,22 @@ def clock_env(display, settings):
     return dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"), SDL_AUDIODRIVER="dummy")
 
 
+def start(display, label, argv, window_name, env):
+    """Starts the program and waits for its window (a minimized one is not visible: it is waited for by name)."""
+    if "-iconic" not in argv:
+        return start_and_wait(display, label, argv, window_name, env)[0]
+    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not display.run(["xdotool", "search", "--name", window_name]).split():
+        if time.monotonic() > deadline:
+            proc.kill()
+            raise SystemExit(f"{label}: no window after 20 s")
+        time.sleep(0.05)
+    return proc
+
+
 def cpu_pass(display, label, argv, window_name, env, seconds):
-    proc, _ = start_and_wait(display, label, argv, window_name, env)
+    proc = start(display, label, argv, window_name, env)
     time.sleep(3)
     cpu0, x0, w0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid), wakeups(proc.pid)
     time.sleep(seconds)
@@ -91,7 +115,8 @@ def cpu_pass(display, label, argv, window_name, env, seconds):
     proc.terminate()
     proc.wait(10)
     per_minute = 60.0 / seconds
-    return (cpu1 - cpu0) * per_minute, (x1 - x0) * per_minute, (w1 - w0) * per_minute, active
+    return ((cpu1 - cpu0) * per_minute, (x1 - x0) * per_minute, (w1[0] - w0[0]) * per_minute,
+            (w1[1] - w0[1]) * per_minute, active)
 
 
 def request_pass(display, label, argv, window_name, env, seconds):
@@ -103,15 +128,16 @@ def request_pass(display, label, argv, window_name, env, seconds):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while not os.path.exists(f"/tmp/.X11-unix/X{fake[1:]}"):
         time.sleep(0.05)
-    proc, _ = start_and_wait(display, label, argv, window_name, traced)
+    proc = start(display, label, argv, window_name, traced)
     time.sleep(3)
 
     def count():
         try:
             with open(out, errors="replace") as f:
-                return sum(1 for line in f if REQUEST.match(line))
+                lines = f.readlines()
+            return sum(1 for line in lines if REQUEST.match(line)), sum(1 for line in lines if TITLE_WRITE.match(line))
         except OSError:
-            return 0
+            return 0, 0
 
     samples = []
     changes, last = 0, None
@@ -128,10 +154,12 @@ def request_pass(display, label, argv, window_name, env, seconds):
     tracer.terminate()
     tracer.wait(10)
     os.unlink(out)
-    total = samples[-1][1] - samples[0][1]
-    quiet = sum(b[1] - a[1] for a, b in zip(samples, samples[1:]) if not near_minute(a[0]) and not near_minute(b[0]))
-    quiet_seconds = sum(b[0] - a[0] for a, b in zip(samples, samples[1:]) if not near_minute(a[0]) and not near_minute(b[0]))
-    return total * 60.0 / seconds, quiet, quiet_seconds, changes
+    total = samples[-1][1][0] - samples[0][1][0]
+    writes = samples[-1][1][1] - samples[0][1][1]
+    away = [(a, b) for a, b in zip(samples, samples[1:]) if not near_minute(a[0]) and not near_minute(b[0])]
+    quiet = sum(b[1][0] - a[1][0] for a, b in away)
+    quiet_seconds = sum(b[0] - a[0] for a, b in away)
+    return total * 60.0 / seconds, writes * 60.0 / seconds, quiet, quiet_seconds, changes
 
 
 def main():
@@ -142,32 +170,39 @@ def main():
     display = Display()
     results = {}
     try:
-        runs = [(label, [args.program], titled("Hora Vox"), clock_env(display, settings)) for label, settings in CONFIGS]
+        runs = [(label, [args.program] + extra, titled("Hora Vox"), clock_env(display, settings))
+                for label, settings, extra in CONFIGS]
         runs.append(("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], "^xclock$", display.env))
+        print(f"{'':28s} {'CPU':>7s} {'X server':>9s} {'wake-ups/min':>13s} {'X requests':>11s} {'title':>7s} "
+              f"{'away from the minute':>22s} {'free memory':>12s}")
+        print(f"{'':28s} {'ms/min':>7s} {'ms/min':>9s} {'main':>6s} {'all':>6s} {'per min':>11s} {'writes':>7s} "
+              f"{'requests in s':>22s} {'changes':>12s}")
         for label, argv, name, env in runs:
-            cpu, xcpu, wake, active = cpu_pass(display, label, argv, name, env, args.seconds)
-            requests, quiet, quiet_seconds, changes = request_pass(display, label, argv, name, env, args.seconds)
-            results[label] = (cpu, xcpu, wake, requests, quiet)
-            print(f"{label:28s} CPU {cpu * 1000:7.1f} ms/min   X server {xcpu * 1000:7.1f} ms/min   "
-                  f"wake-ups {wake:6.0f}/min   X requests {requests:7.1f}/min   "
-                  f"away from the minute {quiet} in {quiet_seconds:.0f} s (free memory changed {changes} times)   "
-                  f"active: {active!r}", flush=True)
+            cpu, xcpu, main_wake, wake, active = cpu_pass(display, label, argv, name, env, args.seconds)
+            requests, writes, quiet, quiet_seconds, changes = request_pass(display, label, argv, name, env,
+                                                                           args.seconds)
+            results[label] = dict(cpu=cpu, main=main_wake, wake=wake, requests=requests, quiet=quiet)
+            print(f"{label:28s} {cpu * 1000:7.1f} {xcpu * 1000:9.1f} {main_wake:6.0f} {wake:6.0f} {requests:11.1f} "
+                  f"{writes:7.1f} {quiet:10d} in {quiet_seconds:4.0f} s {changes:12d}   active: {active!r}",
+                  flush=True)
     finally:
         display.close()
 
-    def ratio(a, b, i):
-        return results[a][i] / results[b][i] if results[b][i] > 0 else float("nan")
+    def ratio(a, b, key):
+        return results[a][key] / results[b][key] if results[b][key] > 0 else float("nan")
 
-    off, alone, default, seconds = (c[0] for c in CONFIGS)
+    off, alone, default, unseen, seconds = (c[0] for c in CONFIGS)
     xclock = "xclock -digital -update 1"
-    print(f"title-bar clock alone / title bar off: CPU {ratio(alone, off, 0):.2f}x (goal at most 1.2x), "
-          f"wake-ups {ratio(alone, off, 2):.2f}x (goal the same)")
-    print(f"default / seconds on with the title bar off: CPU {ratio(default, seconds, 0):.2f}x (goal at most 0.33x)")
-    print(f"X requests away from the minute: title-bar clock alone {results[alone][4]}, default {results[default][4]} "
+    print(f"title-bar clock alone / title bar off: CPU {ratio(alone, off, 'cpu'):.2f}x (goal at most 1.2x), "
+          f"main-thread wake-ups {ratio(alone, off, 'main'):.2f}x (goal the same)")
+    print(f"default / seconds on with the title bar off: CPU {ratio(default, seconds, 'cpu'):.2f}x, "
+          f"with no active window {ratio(unseen, seconds, 'cpu'):.2f}x (goal at most 0.33x)")
+    print(f"X requests away from the minute: title-bar clock alone {results[alone]['quiet']}, "
+          f"default {results[default]['quiet']}, with no active window {results[unseen]['quiet']} "
           f"(goal 0 while no window, title or free memory changed)")
-    print(f"against xclock -digital -update 1: title-bar clock alone CPU {ratio(alone, xclock, 0):.2f}x, "
-          f"X requests {ratio(alone, xclock, 3):.2f}x; default CPU {ratio(default, xclock, 0):.2f}x, "
-          f"X requests {ratio(default, xclock, 3):.2f}x")
+    print(f"against xclock -digital -update 1: title-bar clock alone CPU {ratio(alone, xclock, 'cpu'):.2f}x, "
+          f"X requests {ratio(alone, xclock, 'requests'):.2f}x; default CPU {ratio(default, xclock, 'cpu'):.2f}x, "
+          f"X requests {ratio(default, xclock, 'requests'):.2f}x")
 
 
 if __name__ == "__main__":

@@ -145,6 +145,8 @@ struct XcbDesktop::Private
     };
     std::map<xcb_window_t, Kept> kept;
 
+    FreeMemory freeMemory;
+
     std::function<void()> listener;
     QTimer notifyTimer;
     QElapsedTimer sinceTitleNotice;
@@ -697,7 +699,7 @@ void XcbDesktop::restoreWindowTitle(WindowId window)
 
 int XcbDesktop::freeResourcesPercent()
 {
-    return readFreeMemoryPercent();
+    return d->freeMemory.percent();
 }
 
 void XcbDesktop::setTitleListener(std::function<void()> listener)

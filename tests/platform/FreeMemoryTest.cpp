@@ -28,12 +28,17 @@ TEST(FreeMemory, PercentOfTheAvailableMemory)
         EXPECT_EQ(freeMemoryPercent(c.meminfo), c.percent) << c.meminfo;
 }
 
-TEST(FreeMemory, ReadsTheFileOnce)
+TEST(FreeMemory, ReadsTheFileAgainAtEveryCall)
 {
     TempFolder folder;
-    EXPECT_EQ(readFreeMemoryPercent(folder.write("meminfo", "MemTotal: 400 kB\nMemAvailable: 101 kB\n")), 25);
-    EXPECT_EQ(readFreeMemoryPercent(folder.file("missing")), 0);
-    const int here = readFreeMemoryPercent();
-    EXPECT_GT(here, 0);
-    EXPECT_LE(here, 100);
+    FreeMemory file(folder.write("meminfo", "MemTotal: 400 kB\nMemAvailable: 101 kB\n"));
+    EXPECT_EQ(file.percent(), 25);
+    folder.write("meminfo", "MemTotal: 400 kB\nMemAvailable: 399 kB\n");
+    EXPECT_EQ(file.percent(), 99); // the same file, written anew: read again from its start
+    EXPECT_EQ(FreeMemory(folder.file("missing")).percent(), 0);
+    FreeMemory here;
+    const int first = here.percent();
+    EXPECT_GT(first, 0);
+    EXPECT_LE(first, 100);
+    EXPECT_GT(here.percent(), 0);
 }

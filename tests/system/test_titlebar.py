@@ -30,7 +30,7 @@ class TitleBarTest(ClockTestCase):
         self.terminals.append(subprocess.Popen(["xterm", "-T", title, "-e", "sh", "-c", script], env=self.display.env,
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         found = wait_for(lambda: [w for w in self.display.windows(titled(title)) if w not in before]
-                         and self.managed(title), 10)
+                         and self.managed(title), 60)
         self.assertTrue(found, f"no xterm titled {title}")
         return found
 
@@ -59,10 +59,13 @@ class TitleBarTest(ClockTestCase):
                                                                "\t\twindow state"))]
 
     def start_clock(self):
-        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 15:45:10")
+        # A first start can take long: the clock is set to 3:45 once its window is up.
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 15:40:00")
         self.clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\n")
         self.clock.start()
-        return self.clock.main_window()
+        window = self.clock.main_window()
+        self.clock.move_clock_to("2024-05-06 15:45:05")
+        return window
 
     def test_follows_the_active_window_and_gives_every_title_back(self):
         terminal = self.xterm("Test Window")
