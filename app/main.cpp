@@ -5,6 +5,7 @@
 #include "app/mainwindow/AppIcon.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "cdplayer/cdio/CdioDevice.h"
 #include "hotkey/x11/XcbMacroEngine.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
@@ -100,10 +101,11 @@ int main(int argc, char *argv[])
 
     SystemClock clock;
     SdlSound sound;
+    CdioDevice cd(sound);
     QtClipSource clips;
     XcbDesktop desktop;
     XcbMacroEngine macroEngine;
-    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine});
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
@@ -126,7 +128,6 @@ int main(int argc, char *argv[])
         mainWindow.showMinimized();
     else
         mainWindow.show();
-    for (const std::string &notice : app.startupNotices())
-        app.reportError(notice);
+    app.showStartupNotices();
     return qtApp.exec();
 }

@@ -2,6 +2,7 @@
 #include "placement/Placemnt.h"
 
 #include "platform/Profile.h"
+#include "platform/WindowDecorations.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -23,7 +24,7 @@ WindowPlacement TPlacement::placementOf(const QWidget *window)
     // normalGeometry() is empty until the window has been maximized or minimized once.
     QRect normal = window->normalGeometry();
     if (!normal.isValid() || state == Qt::WindowNoState)
-        normal = window->geometry();
+        normal = clientGeometryOnScreen(window);
     p.left = static_cast<std::int16_t>(normal.left());
     p.top = static_cast<std::int16_t>(normal.top());
     p.right = static_cast<std::int16_t>(normal.left() + normal.width());

@@ -28,12 +28,30 @@ Application::Application(std::string dataFolder, const ClockServices &services)
     m_tick.setAlarms(&m_alarmPasses);
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
+    // A sound device that cannot be opened is said once (and again after it has worked in between).
+    m_services.sound.setProblemHandler([this](const std::string &text) { startupNotice(text); });
+}
+
+void Application::startupNotice(const std::string &text)
+{
+    if (m_windowUp)
+        reportError(text);
+    else
+        m_startupNotices.push_back(text);
+}
+
+void Application::showStartupNotices()
+{
+    m_windowUp = true;
+    for (const std::string &notice : m_startupNotices)
+        reportError(notice);
 }
 
 Application::~Application()
 {
     m_services.desktop.setTitleListener({});
     restoreTitleBar();
+    m_services.sound.setProblemHandler({});
     MacroSet1.UninstallHook();
 }
 
@@ -136,10 +154,10 @@ void Application::AnnounceTimeCallback()
 
 void Application::reportError(const std::string &text)
 {
+    // Also on standard error, for whoever started the clock from a terminal or reads its log.
+    std::fprintf(stderr, "horavox: %s\n", text.c_str());
     if (m_windows)
         m_windows->showError(text);
-    else
-        std::fprintf(stderr, "horavox: %s\n", text.c_str());
 }
 
 void Application::openOptions()

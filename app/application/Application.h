@@ -50,6 +50,8 @@ public:
     ClipSource &clips() { return m_services.clips; }
     Launcher &launcher() { return m_services.launcher; }
     Desktop &desktop() { return m_services.desktop; }
+    // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
+    CdAudioDevice &cdDevice() { return m_services.cd; }
 
     ClockTick &tick() { return m_tick; }
     TitleBar &titleBar() { return m_titleBar; }
@@ -69,6 +71,8 @@ public:
     // Everything to tell the user once the window is up: the creation error and what went wrong
     // without stopping the steps.
     const std::vector<std::string> &startupNotices() const { return m_startupNotices; }
+    // The main window is up: the start-up notices are shown, and later ones go to the box at once.
+    void showStartupNotices();
     // The main window is going away: nothing is sent to it any more.
     void detachView();
 
@@ -137,7 +141,7 @@ private:
     void setAnalogFaceColor(TColor color) override;
     void hideSpeedBar() override;
     // The hot key's errors at start-up are said once the window is up; loading goes on.
-    void startupNotice(const std::string &text) { m_startupNotices.push_back(text); }
+    void startupNotice(const std::string &text);
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
@@ -160,6 +164,7 @@ private:
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
     std::vector<std::string> m_startupNotices;
+    bool m_windowUp = false;
     bool m_closePending = false;
     // A DOS line waiting for the close: program and parameters.
     std::optional<std::pair<std::string, std::string>> m_dosLine;

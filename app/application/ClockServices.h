@@ -1,6 +1,7 @@
 // The outside world as the program reaches it: the backends chosen once in main.cpp, fakes in tests.
 #pragma once
 
+class CdAudioDevice;
 class ClipSource;
 class Clock;
 class Desktop;
@@ -18,4 +19,5 @@ struct ClockServices
     Desktop &desktop;
     ProgramRestart &restart; // a DOS line: the program runs while the clock is closed
     MacroEngine &macros;     // the global hot key
+    CdAudioDevice &cd;       // the CD drive (or disc image); a disc plays on when the player closes
 };

@@ -1,6 +1,8 @@
 // A small fixed dialog with the program's icon, name and version.
 #include "app/mainwindow/AboutBox.h"
 
+#include "platform/help/HelpContext.h"
+
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -10,6 +12,7 @@
 AboutBox::AboutBox(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
+    HelpContext::set(this, 52);
     setWindowTitle(QStringLiteral("About Hora Vox"));
     auto *icon = new QLabel(this);
     icon->setPixmap(QApplication::windowIcon().pixmap(48, 48));

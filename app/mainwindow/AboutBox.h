@@ -5,6 +5,7 @@
 
 class AboutBox : public QDialog
 {
+    Q_OBJECT
 public:
     explicit AboutBox(QWidget *parent = nullptr);
 };

@@ -3,13 +3,13 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
 #include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
@@ -19,9 +19,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,7 +39,8 @@ constexpr int kSpeedBarWidth = 1 + 26 * 7;
 constexpr int kMinClockHeight = 20;
 constexpr QSize kMinClockOnly(60, 20);
 constexpr int kSettleMs = 500;
-constexpr int kMainWindowHelp = 1;
+// The main window's help context number (the dialogs have theirs; the clock's own windows are 50 up).
+constexpr int kMainWindowHelp = 50;
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
 {
@@ -76,6 +79,14 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     AnalogClock1->hide();
     connect(AnalogClock1, &TAnalogClock::clicked, this, &TMain::toggleSpeedBar);
 
+    // From the keyboard: Tab reaches the speed buttons and the clock; Space or Return on the clock
+    // hides or shows the speed bar; a screen reader reads the time the clock shows.
+    for (QWidget *clock : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(AnalogClock1)}) {
+        clock->setFocusPolicy(Qt::StrongFocus);
+        clock->installEventFilter(this);
+    }
+    Panel2->setAccessibleDescription(Panel2->toolTip());
+
     buildMenus();
     Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Main");
 
@@ -110,7 +121,9 @@ void TMain::buildSpeedBar()
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         button->setGeometry(1 + 26 * i, 1, 25, 25);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QString::fromLatin1(kHints[i]));
+        button->installEventFilter(this);
         button->setIcon(speedButtonPicture(kPictures[i], devicePixelRatioF()));
         button->setIconSize(QSize(18, 18));
         button->setToolTip(QString::fromLatin1(kHints[i]));
@@ -180,7 +193,7 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
     applyBevel(s.BevelOuter, outer);
     Panel2->setBevels(outer, inner);
     m_app.settings().ScaleBase = 66;
-    Panel2->setText(QString::fromStdString(ReadClock(m_app.clock().Now(), s.ShowSec).text));
+    showTime(QString::fromStdString(ReadClock(m_app.clock().Now(), s.ShowSec).text));
     if (form == DisplayForm::Options || !isMinimized())
         refit(ScaleRounding::Truncate);
     if (form == DisplayForm::Options)
@@ -189,18 +202,16 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
 
 void TMain::setStayOnTop(bool onTop)
 {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool shown = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag unmaps the window: put it back where it was, with its title-bar state.
-    if (!SpeedBarShown)
-        setTitleBarShown(this, false);
-    if (shown) {
-        setGeometry(place);
-        show();
-    }
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Not through setWindowFlags: it unmaps the window and maps it anew (elsewhere), or makes the native
+    // window anew at its next show, without the title-bar state. A window not made yet takes the flag
+    // when it is made; one that exists is told through the window manager, in place.
+    overrideWindowFlags(flags);
+    if (testAttribute(Qt::WA_WState_Created) && !setStaysOnTop(this, onTop) && windowHandle())
+        windowHandle()->setFlags(flags); // no X11: no window manager state to keep
 }
 
 void TMain::RestorePlacement()
@@ -275,11 +286,10 @@ void TMain::layoutPanels()
     AnalogClock1->setGeometry(Panel2->rect());
 }
 
-bool TMain::isAnswerToTheToggle() const
+bool TMain::isAnswerToTheToggle(const QRect &now) const
 {
     if (!m_holdClock.isValid() || m_holdClock.elapsed() >= kHoldAfterToggleMs || isMaximized())
         return false;
-    const QRect now = geometry();
     const QRect held = m_heldClientGeometry;
     return now != held && now.left() == held.left() && now.width() == held.width() &&
            std::abs(now.top() - held.top()) <= kMaxTitleBarHeight &&
@@ -289,15 +299,18 @@ bool TMain::isAnswerToTheToggle() const
 void TMain::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (isAnswerToTheToggle()) {
-        // The window manager's answer to the toggle: put the client area back, fit nothing.
-        setGeometry(m_heldClientGeometry);
-        layoutPanels();
-        return;
+    if (m_holdClock.isValid()) {
+        const QRect now = clientGeometryOnScreen(this);
+        if (isAnswerToTheToggle(now)) {
+            // The window manager's answer to the toggle: put the client area back, fit nothing.
+            setGeometry(m_heldClientGeometry);
+            layoutPanels();
+            return;
+        }
+        // Anything else (the user resizing) ends the hold.
+        if (now != m_heldClientGeometry)
+            m_holdClock.invalidate();
     }
-    // Anything else (the user resizing) ends the hold.
-    if (geometry() != m_heldClientGeometry)
-        m_holdClock.invalidate();
     layoutPanels();
     if (Rearranging || Panel2->size() == m_fittedPanelSize)
         return;
@@ -307,15 +320,24 @@ void TMain::resizeEvent(QResizeEvent *event)
 void TMain::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    if (isAnswerToTheToggle())
+    if (!m_holdClock.isValid())
+        return;
+    const QRect now = clientGeometryOnScreen(this);
+    if (isAnswerToTheToggle(now))
         setGeometry(m_heldClientGeometry);
-    else if (geometry().topLeft() != m_heldClientGeometry.topLeft())
+    else if (now.topLeft() != m_heldClientGeometry.topLeft())
         m_holdClock.invalidate(); // a move of the user's is kept
 }
 
 void TMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    // The toolkit writes its own decoration hints when it maps the window, after this event (and at
+    // every flag change): a hidden title bar is asked for again once it has.
+    QTimer::singleShot(0, this, [this] {
+        if (!SpeedBarShown)
+            setTitleBarShown(this, false);
+    });
     // Where the window settles once the window manager has placed and framed it; a change after that
     // is the user's.
     if (!m_settleStarted) {
@@ -340,7 +362,8 @@ bool TMain::placementToWrite() const
 void TMain::toggleSpeedBar()
 {
     Rearranging = true;
-    const QRect client = geometry();
+    // Where the clock really is: what the X server says, not what the window manager last told us.
+    const QRect client = clientGeometryOnScreen(this);
     if (SpeedBarShown) {
         setTitleBarShown(this, false);
         SpeedBarShown = false;
@@ -352,6 +375,7 @@ void TMain::toggleSpeedBar()
         Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
         AnalogClock1->setToolTip(Panel2->toolTip());
     }
+    Panel2->setAccessibleDescription(Panel2->toolTip());
     updateMinimumSize();
     layoutPanels();
     refit(ScaleRounding::Round);
@@ -392,7 +416,50 @@ void TMain::hideSpeedBar()
 
 void TMain::setClockText(const std::string &text)
 {
-    Panel2->setText(QString::fromStdString(text));
+    showTime(QString::fromStdString(text));
+}
+
+void TMain::showTime(const QString &text)
+{
+    Panel2->setText(text);
+    // The time as a screen reader reads it, in both displays; a change is announced as a new name.
+    if (Panel2->accessibleName() != text) {
+        Panel2->setAccessibleName(text);
+        AnalogClock1->setAccessibleName(text);
+    }
+}
+
+bool TMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool press =
+        key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    if (press && (watched == Panel2 || watched == AnalogClock1)) {
+        toggleSpeedBar();
+        return true;
+    }
+    // Return presses a speed button as Space does.
+    if (press && key->key() != Qt::Key_Space) {
+        if (auto *button = qobject_cast<QToolButton *>(watched)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMain::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 opens the context menu as the Menu key does, where the focus is.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget *at = focusWidget() ? focusWidget() : this;
+        PopupMenu2->popup(at->mapToGlobal(at->rect().center()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TMain::shrinkClockFont()
@@ -493,6 +560,11 @@ void TMain::endWithoutAsking()
 
 void TMain::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        QWidget *at = focusWidget() ? focusWidget() : this;
+        PopupMenu2->popup(at->mapToGlobal(at->rect().center()));
+        return;
+    }
     PopupMenu2->popup(event->globalPos());
 }
 

@@ -71,9 +71,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
 private:
+    void showTime(const QString &text);
     void MeasureRoom();
     void FitClockFont(FitMode mode);
     void ScaleFrame(ScaleRounding rounding);
@@ -83,7 +86,7 @@ private:
     void armTimer();
     void buildSpeedBar();
     void buildMenus();
-    bool isAnswerToTheToggle() const;
+    bool isAnswerToTheToggle(const QRect &now) const;
     void updateMinimumSize();
     bool placementToWrite() const;
     void saveWithoutAsking();

@@ -1,6 +1,8 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
 #include "app/msgalarm/Mymsgbox.h"
 
+#include "platform/help/HelpContext.h"
+
 #include "app/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
 
@@ -17,6 +19,8 @@
 #include <QTimer>
 
 namespace {
+
+constexpr int kMessageAlarmHelp = 51;
 
 // The check mark of the OK button, drawn so it looks the same in every style.
 QIcon checkMarkIcon()
@@ -37,6 +41,7 @@ QIcon checkMarkIcon()
 TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
 {
     setObjectName("MsgAlrm");
+    HelpContext::set(this, kMessageAlarmHelp);
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the system menu (close) in the title bar, always above the other windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

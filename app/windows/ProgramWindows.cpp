@@ -5,6 +5,7 @@
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
 #include "controls/Balloon.h"
+#include "options/Options.h"
 #include "platform/help/HelpContext.h"
 
 #include <QApplication>
@@ -32,7 +33,17 @@ void ProgramWindows::raise(QWidget *window)
 
 void ProgramWindows::openOptions()
 {
-    // The options dialog opens here once it exists.
+    if (m_options) {
+        raise(m_options);
+        return;
+    }
+    try {
+        auto *options = new TOption(m_app, m_main);
+        m_options = options;
+        options->open();
+    } catch (const std::exception &e) {
+        m_app.reportError(e.what());
+    }
 }
 
 void ProgramWindows::openAlarmEditor()
@@ -80,8 +91,9 @@ void ProgramWindows::showHelp(int context)
 
 void ProgramWindows::showError(const std::string &text)
 {
+    // Not over a window that is closing (a dialog whose OK led to the error): it would take the box along.
     QWidget *parent = QApplication::activeWindow();
-    if (!parent)
+    if (!parent || !parent->isVisible())
         parent = m_main;
     auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
                                 QString::fromStdString(text), QMessageBox::Ok, parent);

@@ -16,54 +16,10 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
 from harness import Display, titled  # noqa: E402
+from procfigures import cpu_seconds, memory_kib, start_and_wait  # noqa: E402
 
-
-
-def cpu_seconds(pid):
-    """CPU time of all the process's threads, in nanosecond resolution (schedstat), as seconds."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[0])
-        except OSError:
-            pass
-    return total / 1e9
-
-
-def memory_kib(pid):
-    rss = pss = 0
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmRSS:"):
-                rss = int(line.split()[1])
-    try:
-        with open(f"/proc/{pid}/smaps_rollup") as f:
-            for line in f:
-                if line.startswith("Pss:"):
-                    pss = int(line.split()[1])
-    except OSError:
-        pass
-    return rss, pss
-
-
-def visible_windows(display, name):
-    out = display.run(["xdotool", "search", "--onlyvisible", "--name", name])
-    return out.split()
-
-
-def start_and_wait(display, label, argv, window_name, env):
-    """Starts the program; returns it and the time until its window was mapped."""
-    before = set(visible_windows(display, window_name))
-    start = time.monotonic()
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    while not (set(visible_windows(display, window_name)) - before):
-        if time.monotonic() - start > 20:
-            proc.kill()
-            raise SystemExit(f"{label}: no window after 20 s")
-        time.sleep(0.002)
-    return proc, time.monotonic() - start
 
 
 def measure(display, label, argv, window_name, env, seconds, startups=5):

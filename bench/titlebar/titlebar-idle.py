@@ -17,9 +17,9 @@ moves, and every change of its whole percent is written into the title: how ofte
 Then the ratios for the goals.
 """
 import argparse
-import importlib.util
 import os
 import re
+import signal
 import subprocess
 import sys
 import tempfile
@@ -27,12 +27,9 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "system"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from harness import Display, titled  # noqa: E402
-
-_spec = importlib.util.spec_from_file_location("idle_startup", os.path.join(HERE, "..", "spine", "idle-startup.py"))
-idle_startup = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(idle_startup)
-cpu_seconds, start_and_wait = idle_startup.cpu_seconds, idle_startup.start_and_wait
+from procfigures import cpu_seconds, start_and_wait, wakeups  # noqa: E402
 
 # label, settings, arguments
 CONFIGS = [
@@ -44,21 +41,6 @@ CONFIGS = [
 ]
 REQUEST = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: .*Request\(")
 TITLE_WRITE = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: Request\(18\): ChangeProperty")
-
-
-def wakeups(pid):
-    """Voluntary context switches of the main thread and of all threads."""
-    main = total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/status") as f:
-                for line in f:
-                    if line.startswith("voluntary_ctxt_switches:"):
-                        total += int(line.split()[1])
-                        main += int(line.split()[1]) if task == str(pid) else 0
-        except OSError:
-            pass
-    return main, total
 
 
 def free_percent():
@@ -105,15 +87,24 @@ def start(display, label, argv, window_name, env):
     return proc
 
 
+def stop(proc):
+    if proc.poll() is None:
+        proc.terminate()
+        proc.wait(10)
+
+
 def cpu_pass(display, label, argv, window_name, env, seconds):
     proc = start(display, label, argv, window_name, env)
-    time.sleep(3)
-    cpu0, x0, w0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid), wakeups(proc.pid)
-    time.sleep(seconds)
-    cpu1, x1, w1 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid), wakeups(proc.pid)
-    active = display.run(["xdotool", "getactivewindow", "getwindowname"]).strip()
-    proc.terminate()
-    proc.wait(10)
+    try:
+        time.sleep(3)
+        cpu0, x0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
+        w0 = wakeups(proc.pid, proc.pid), wakeups(proc.pid)
+        time.sleep(seconds)
+        cpu1, x1 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
+        w1 = wakeups(proc.pid, proc.pid), wakeups(proc.pid)
+        active = display.run(["xdotool", "getactivewindow", "getwindowname"]).strip()
+    finally:
+        stop(proc)
     per_minute = 60.0 / seconds
     return ((cpu1 - cpu0) * per_minute, (x1 - x0) * per_minute, (w1[0] - w0[0]) * per_minute,
             (w1[1] - w0[1]) * per_minute, active)
@@ -122,37 +113,39 @@ def cpu_pass(display, label, argv, window_name, env, seconds):
 def request_pass(display, label, argv, window_name, env, seconds):
     """The requests sent through xtrace: per minute, and those away from the minute boundaries."""
     fake = free_display(display)
-    out = tempfile.mktemp(prefix="horavox-xtrace-")
+    handle, out = tempfile.mkstemp(prefix="horavox-xtrace-")
+    os.close(handle)
     traced = dict(env, DISPLAY=fake)
     tracer = subprocess.Popen(["xtrace", "-n", "-d", display.name, "-D", fake, "-o", out, "-k"], env=display.env,
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while not os.path.exists(f"/tmp/.X11-unix/X{fake[1:]}"):
         time.sleep(0.05)
     proc = start(display, label, argv, window_name, traced)
-    time.sleep(3)
+    try:
+        time.sleep(3)
 
-    def count():
-        try:
-            with open(out, errors="replace") as f:
-                lines = f.readlines()
-            return sum(1 for line in lines if REQUEST.match(line)), sum(1 for line in lines if TITLE_WRITE.match(line))
-        except OSError:
-            return 0, 0
+        def count():
+            try:
+                with open(out, errors="replace") as f:
+                    lines = f.readlines()
+                return (sum(1 for line in lines if REQUEST.match(line)),
+                        sum(1 for line in lines if TITLE_WRITE.match(line)))
+            except OSError:
+                return 0, 0
 
-    samples = []
-    changes, last = 0, None
-    end = time.time() + seconds
-    while time.time() < end:
+        samples = []
+        changes, last = 0, None
+        end = time.time() + seconds
+        while time.time() < end:
+            samples.append((time.time(), count()))
+            p = free_percent()
+            changes += last is not None and p != last
+            last = p
+            time.sleep(0.5)
         samples.append((time.time(), count()))
-        p = free_percent()
-        changes += last is not None and p != last
-        last = p
-        time.sleep(0.5)
-    samples.append((time.time(), count()))
-    proc.terminate()
-    proc.wait(10)
-    tracer.terminate()
-    tracer.wait(10)
+    finally:
+        stop(proc)
+        stop(tracer)
     os.unlink(out)
     total = samples[-1][1][0] - samples[0][1][0]
     writes = samples[-1][1][1] - samples[0][1][1]
@@ -167,6 +160,8 @@ def main():
     parser.add_argument("program", nargs="?", default=os.path.join(HERE, "..", "..", "build", "horavox"))
     parser.add_argument("--seconds", type=float, default=60)
     args = parser.parse_args()
+    # Stopped from outside, the display, its window manager and the program still go.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     display = Display()
     results = {}
     try:

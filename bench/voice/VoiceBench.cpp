@@ -3,6 +3,7 @@
 // SDL's disk driver writes the output stream to a file, one 512-frame buffer at a time, pacing itself
 // like a device. A watcher thread stamps each write as it lands, so the moment a sample leaves the
 // device is known: the write time of its buffer plus its place in that buffer.
+#include "bench/support/LoadFigure.h"
 #include "platform/sound/SdlSound.h"
 #include "platform/sound/SoundDecoder.h"
 #include "voice/Announcer.h"
@@ -16,7 +17,6 @@
 #include <SDL2/SDL.h>
 
 #include <dlfcn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -172,29 +172,10 @@ double msBetween(Clock::time_point a, Clock::time_point b)
     return std::chrono::duration<double, std::milli>(b - a).count();
 }
 
-struct Usage
-{
-    double cpuSeconds;
-    long wakeups; // voluntary context switches: each one a sleep that ended
-};
-
-Usage usage()
-{
-    rusage ru{};
-    getrusage(RUSAGE_SELF, &ru);
-    return {double(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
-                double(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) / 1e6,
-            ru.ru_nvcsw};
-}
-
 void idleFigure(const char *what, int seconds)
 {
-    const Usage before = usage();
-    runFor(seconds * 1000);
-    const Usage after = usage();
-    std::printf("  %-44s %7.3f%% CPU  %6.1f wakeups/s\n", what,
-                100.0 * (after.cpuSeconds - before.cpuSeconds) / seconds,
-                double(after.wakeups - before.wakeups) / seconds);
+    const LoadFigure load = LoadFigure::over(seconds);
+    std::printf("  %-44s %7.3f%% CPU  %6.1f wakeups/s\n", what, load.cpuPercent, load.wakeupsPerSecond);
 }
 
 void silentCallback(void *, Uint8 *stream, int len)

@@ -15,11 +15,21 @@ HelpWindow::HelpWindow()
     resize(520, 460);
 }
 
+namespace {
+QPointer<HelpWindow> g_window;
+}
+
+HelpWindow *HelpWindow::current()
+{
+    return g_window;
+}
+
 void HelpWindow::showTopic(int context)
 {
-    static QPointer<HelpWindow> window;
+    QPointer<HelpWindow> &window = g_window;
     if (!window)
         window = new HelpWindow;
+    window->m_context = context;
     QString page = QStringLiteral("topic%1.html").arg(context);
     if (context == kContents || !QFile::exists(QStringLiteral(":/help/") + page))
         page = QStringLiteral("index.html");

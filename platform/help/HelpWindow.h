@@ -10,7 +10,12 @@ public:
 
     // Shows the topic for a help context number in the one help window, opening it when needed.
     static void showTopic(int context);
+    // The one help window, when it is open.
+    static HelpWindow *current();
+    // The context number of the topic shown last.
+    int context() const { return m_context; }
 
 private:
     HelpWindow();
+    int m_context = kContents;
 };

@@ -12,6 +12,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -38,6 +39,11 @@ struct SdlSound::Impl
     void finish(std::uint64_t id);
     void park();
     void unpark();
+    void parkIfIdle();
+    void openDevice();
+    void drainWithoutDevice();
+    // Opens the device when it is not open; false (and the problem told once) when it cannot be.
+    bool ensureDevice();
 
     SDL_AudioDeviceID device = 0;
     bool sdlStarted = false;
@@ -51,6 +57,7 @@ struct SdlSound::Impl
     // Sounds started and not yet played out, with what to run when they are (GUI thread only).
     std::map<std::uint64_t, std::function<void()>> active;
     std::uint64_t nextId = 1;
+    bool streaming = false; // a stream is open (GUI thread only)
 
     std::mutex mutex; // guards what the audio callback shares: the mixer and the synchronous wait
     SoundMixer mixer;
@@ -58,8 +65,15 @@ struct SdlSound::Impl
     std::uint64_t syncId = 0;
     bool syncDelivered = false;
     std::condition_variable syncDone;
+    // Without a device the stream is drained by the clock from here.
+    std::chrono::steady_clock::time_point streamSince;
+    std::uint64_t streamDue = 0;
 
     QObject receiver; // lives on the GUI thread; the callback posts to it
+
+    std::function<void(const std::string &)> problemHandler;
+    std::string problem;      // why the device could not be opened, until it has been told
+    bool problemTold = false; // told since the device last worked
 };
 
 SdlSound::Impl::Impl()
@@ -68,11 +82,50 @@ SdlSound::Impl::Impl()
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hora Vox");
     SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::fprintf(stderr, "horavox: no sound (%s); the clock runs on silent\n", SDL_GetError());
-        return;
+    deliveredScratch.reserve(16);
+    ensureDevice();
+}
+
+bool SdlSound::Impl::ensureDevice()
+{
+    // A device that went away (unplugged, the sound server restarted) is closed and opened again.
+    if (device != 0 && SDL_GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED && active.empty() &&
+        !streaming) {
+        if (parked)
+            SDL_UnlockAudioDevice(device);
+        parked = false;
+        SDL_CloseAudioDevice(device);
+        device = 0;
     }
-    sdlStarted = true;
+    if (device != 0)
+        return true;
+    if (!sdlStarted) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            problem = std::string("no sound system could be started (") + SDL_GetError() + ")";
+        } else {
+            sdlStarted = true;
+        }
+    }
+    if (sdlStarted)
+        openDevice();
+    if (device != 0) {
+        problemTold = false;
+        problem.clear();
+        return true;
+    }
+    if (!problemTold) {
+        problemTold = true;
+        const std::string text = "The sound device could not be opened: " + problem +
+                                 ". The clock is silent until it can be; it tries again before every sound.";
+        // Told to whoever listens; one that starts listening later hears of it then.
+        if (problemHandler)
+            problemHandler(text);
+    }
+    return false;
+}
+
+void SdlSound::Impl::openDevice()
+{
     SDL_AudioSpec want{};
     want.freq = SoundDecoder::kRate;
     want.format = AUDIO_S16SYS;
@@ -85,11 +138,10 @@ SdlSound::Impl::Impl()
     // this one (and a disk capture is always 44100 Hz, 16-bit, stereo).
     device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
     if (device == 0) {
-        std::fprintf(stderr, "horavox: no sound device (%s); the clock runs on silent\n", SDL_GetError());
+        problem = SDL_GetError();
         return;
     }
     latencyMs = (have.samples * 1000 + SoundDecoder::kRate - 1) / SoundDecoder::kRate;
-    deliveredScratch.reserve(16);
     park();
 }
 
@@ -170,8 +222,7 @@ void SdlSound::Impl::finish(std::uint64_t id)
         return;
     std::function<void()> done = std::move(it->second);
     active.erase(it);
-    if (active.empty())
-        park();
+    parkIfIdle();
     if (done)
         done();
 }
@@ -183,6 +234,23 @@ void SdlSound::Impl::park()
     SDL_PauseAudioDevice(device, 1);
     SDL_LockAudioDevice(device);
     parked = true;
+}
+
+void SdlSound::Impl::parkIfIdle()
+{
+    if (active.empty() && !streaming)
+        park();
+}
+
+void SdlSound::Impl::drainWithoutDevice()
+{
+    if (device != 0)
+        return;
+    const auto elapsed = std::chrono::steady_clock::now() - streamSince;
+    const auto due = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count() * SoundDecoder::kRate / 1000);
+    mixer.stream().drop(static_cast<std::size_t>(due - std::min(due, streamDue)));
+    streamDue = std::max(due, streamDue);
 }
 
 void SdlSound::Impl::unpark()
@@ -200,7 +268,7 @@ SdlSound::~SdlSound() = default;
 
 bool SdlSound::sndPlaySound(const std::string &fileName, unsigned flags)
 {
-    if (d->device == 0)
+    if (!d->ensureDevice())
         return false;
     if ((flags & SND_NOSTOP) && isPlaying())
         return false;
@@ -219,7 +287,7 @@ bool SdlSound::sndPlaySound(const std::string &fileName, unsigned flags)
 
 void SdlSound::MessageBeep(unsigned)
 {
-    if (d->device != 0)
+    if (d->ensureDevice())
         d->start(BuiltInSounds::beep(), {});
 }
 
@@ -232,7 +300,7 @@ void SdlSound::playSequence(std::vector<SoundItem> items, std::function<void()> 
 {
     // The items are decoded into one run of samples, so one clip follows the other without a gap.
     std::vector<std::int16_t> pcm;
-    if (d->device != 0) {
+    if (d->ensureDevice()) {
         for (const SoundItem &item : items) {
             const bool ok = item.memory ? SoundDecoder::appendMemory(*item.memory, pcm)
                                         : SoundDecoder::appendFile(item.fileName, pcm);
@@ -250,6 +318,55 @@ void SdlSound::playSequence(std::vector<SoundItem> items, std::function<void()> 
         return;
     }
     d->start(std::move(pcm), std::move(done));
+}
+
+std::uint64_t SdlSound::streamStart()
+{
+    d->ensureDevice();
+    std::uint64_t id = 0;
+    {
+        std::lock_guard lock(d->mutex);
+        id = d->mixer.stream().begin();
+        d->streamSince = std::chrono::steady_clock::now();
+        d->streamDue = 0;
+    }
+    d->streaming = true;
+    d->unpark();
+    return id;
+}
+
+std::size_t SdlSound::streamWrite(std::uint64_t stream, const std::int16_t *samples, std::size_t frames)
+{
+    std::lock_guard lock(d->mutex);
+    d->drainWithoutDevice();
+    return d->mixer.stream().write(stream, samples, frames);
+}
+
+std::uint64_t SdlSound::streamPlayed(std::uint64_t stream) const
+{
+    std::lock_guard lock(d->mutex);
+    d->drainWithoutDevice();
+    return d->mixer.stream().played(stream);
+}
+
+void SdlSound::streamStop(std::uint64_t stream)
+{
+    {
+        std::lock_guard lock(d->mutex);
+        d->drainWithoutDevice();
+        d->mixer.stream().end(stream);
+        d->streaming = d->mixer.stream().isOpen();
+    }
+    d->parkIfIdle();
+}
+
+void SdlSound::setProblemHandler(std::function<void(const std::string &)> handler)
+{
+    d->problemHandler = std::move(handler);
+    // A problem found while the clock was starting is told as soon as someone listens.
+    if (d->device == 0 && d->problemTold && d->problemHandler)
+        d->problemHandler("The sound device could not be opened: " + d->problem +
+                          ". The clock is silent until it can be; it tries again before every sound.");
 }
 
 bool SdlSound::hasDevice() const

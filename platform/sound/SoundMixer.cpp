@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-SoundMixer::SoundMixer()
+SoundMixer::SoundMixer() : m_stream(kStreamFrames)
 {
     // Kept in advance so the audio callback does not allocate in the common cases.
     m_fading.reserve(kMaxFading + 1);
@@ -38,6 +38,7 @@ void SoundMixer::mix(std::int16_t *out, int frames, std::vector<std::uint64_t> &
 
     const std::size_t samples = static_cast<std::size_t>(frames) * 2;
     m_accumulator.assign(samples, 0);
+    m_stream.mixInto(m_accumulator.data(), static_cast<std::size_t>(frames));
 
     if (m_hasCurrent) {
         const std::vector<std::int16_t> &pcm = *m_current.pcm;

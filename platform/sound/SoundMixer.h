@@ -1,5 +1,8 @@
-// What the audio callback plays: one sound at a time, the sounds it cut off fading out under it.
+// What the audio callback plays: one sound at a time, the sounds it cut off fading out under it, and
+// the stream under them all.
 #pragma once
+
+#include "platform/sound/StreamBuffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +19,8 @@ public:
     static constexpr int kRampFrames = 220;
     // Sounds cut off while others still fade: beyond this many the oldest one stops at once.
     static constexpr std::size_t kMaxFading = 8;
+    // The stream queues up to two seconds.
+    static constexpr std::size_t kStreamFrames = 2 * 44100;
 
     SoundMixer();
 
@@ -26,8 +31,11 @@ public:
     // therefore been handed to the device) are appended to delivered.
     void mix(std::int16_t *out, int frames, std::vector<std::uint64_t> &delivered);
 
-    // Whether anything still plays or waits to be reported.
+    // Whether any sound still plays or waits to be reported (the stream aside).
     bool busy() const;
+
+    // The streaming channel, mixed under the sounds.
+    StreamBuffer &stream() { return m_stream; }
 
 private:
     struct Track
@@ -43,4 +51,5 @@ private:
     std::vector<Track> m_fading;
     std::vector<std::uint64_t> m_endedInLastBuffer;
     std::vector<std::int32_t> m_accumulator;
+    StreamBuffer m_stream;
 };

@@ -215,3 +215,22 @@ TEST_F(AlarmPassesTest, ClockSetBackRepeatsNothing)
     EXPECT_EQ(desktop.closed.size(), 1u);
     EXPECT_EQ(host.messages.size(), 1u);
 }
+
+TEST_F(AlarmPassesTest, AnEverySeriesLateRunIsMadeWhenItsStopTimeHasCome)
+{
+    // Every 30 minutes from 3:00 PM, the series ending at 5:00 PM; the tick is held from 5:00 to 5:01.
+    TAlarmRec &every = table[1];
+    every = alarm("Stretch");
+    every.Kind = Every;
+    every.StartTime = encodeTime(15, 0);
+    every.StopOn = 1;
+    every.StopTime = encodeTime(17, 0);
+    every.EveryCount = 30;
+    every.EveryUnit = 1;
+    every.EveryDays = 8;
+    check(at(16, 58), true);
+    check(at(16, 59));
+    EXPECT_TRUE(host.messages.empty());
+    check(at(17, 1));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Stretch"});
+}

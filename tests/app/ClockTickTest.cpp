@@ -141,3 +141,21 @@ TEST_F(ClockTickTest, NothingToSayGoesStraightOn)
     EXPECT_TRUE(sound.sequences.empty());
     EXPECT_EQ(log, (std::vector<std::string>{"text 10:00 AM", "shrink", "alarms startup"}));
 }
+
+TEST_F(ClockTickTest, TicksWhileTheVoiceSpeaksAreMergedIntoOneThatRuns)
+{
+    settings.ShowSec = true;
+    at(10, 15, 0);
+    tick.Timer1Timer();
+    ASSERT_TRUE(tick.busy());
+    log.clear();
+    // Two ticks arrive while the voice speaks: neither runs now, and one runs once it has finished,
+    // with the time of then (a dropped tick would leave the text at 10:15:00).
+    at(10, 15, 1);
+    tick.Timer1Timer();
+    at(10, 15, 2);
+    tick.Timer1Timer();
+    EXPECT_EQ(log, std::vector<std::string>{});
+    sound.finishSequences();
+    EXPECT_EQ(log, (std::vector<std::string>{"alarms startup", "finished", "text 10:15:02 AM"}));
+}

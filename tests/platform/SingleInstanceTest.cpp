@@ -74,3 +74,21 @@ TEST_F(SingleInstanceTest, APeerThatSaysSomethingElseAnnouncesNothing)
     QTest::qWait(100);
     EXPECT_EQ(announced, 0);
 }
+
+#include "platform/SignalNotifier.h"
+#include <csignal>
+#include <sys/wait.h>
+
+TEST_F(SingleInstanceTest, AChildThatEndsIsCollectedFromTheEventLoop)
+{
+    int collected = 0;
+    SignalNotifier childExits({SIGCHLD}, [&] {
+        while (::waitpid(-1, nullptr, WNOHANG) > 0)
+            ++collected;
+    });
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return collected == 1; }, 5000));
+    EXPECT_EQ(::kill(pid, 0), -1); // no zombie left behind
+}

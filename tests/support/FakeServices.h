@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/application/ClockServices.h"
+#include "cdplayer/SimulatedCdDevice.h"
 #include "hotkey/FakeMacroEngine.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
@@ -31,9 +32,10 @@ struct FakeServices
     FakeDesktop desktop;
     FakeProgramRestart restart;
     FakeMacroEngine macros;
+    SimulatedCdDevice cd;
 
     ClockServices services()
     {
-        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros};
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros, cd};
     }
 };

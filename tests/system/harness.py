@@ -35,9 +35,10 @@ def wait_for(predicate, timeout=10.0, step=0.05):
 
 
 class Display:
-    """An Xvfb display with openbox on it, 1024 x 768 unless a size ("WxH") is given."""
+    """An Xvfb display with a window manager on it (openbox unless another is named, None for none),
+    1024 x 768 unless a size ("WxH") is given."""
 
-    def __init__(self, size="1024x768"):
+    def __init__(self, size="1024x768", wm="openbox"):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -64,9 +65,11 @@ class Display:
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env,
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
+        self.wm = None
+        if wm:
+            command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[wm]
+            self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
 
     def run(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
@@ -76,8 +79,33 @@ class Display:
         out = self.run(["xdotool", "search", "--onlyvisible", "--name", name])
         return [int(w) for w in out.split()]
 
+    def window_type(self, window):
+        return self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE"])
+
+    def is_dialog(self, window):
+        """A message box or dialog: a window of the dialog type, or one kept above another."""
+        out = self.run(["xprop", "-id", str(window), "_NET_WM_WINDOW_TYPE", "WM_TRANSIENT_FOR"])
+        return "_NET_WM_WINDOW_TYPE_DIALOG" in out or "window id #" in out
+
+    def dialogs(self, name):
+        """The visible dialog windows (message boxes) of that name."""
+        return [w for w in self.windows(name) if self.is_dialog(w)]
+
+    def window_list(self):
+        """Every window with a name, for a failure message."""
+        return "\n".join(line for line in self.run(["xwininfo", "-root", "-tree"]).splitlines() if '"' in line)
+
+    def frame_extents(self, window):
+        """left, right, top, bottom of the window manager's frame, or None when it says nothing."""
+        out = self.run(["xprop", "-id", str(window), "_NET_FRAME_EXTENTS"])
+        if "=" not in out:
+            return None
+        return tuple(int(v) for v in out.split("=")[1].split(","))
+
     def close(self):
         for p in (self.wm, self.xvfb):
+            if p is None:
+                continue
             p.terminate()
             try:
                 p.wait(5)
@@ -95,9 +123,9 @@ class Clock:
         self.home = home or tempfile.mkdtemp(prefix="horavox-home-")
         self.runtime = os.path.join(self.home, "run")
         os.makedirs(self.runtime, mode=0o700, exist_ok=True)
-        self.audio = os.path.join(self.home, "audio.raw")
+        self.audio_file = os.path.join(self.home, "audio.raw")
         self.env = dict(display.env, HORAVOX_HOME=self.home, XDG_RUNTIME_DIR=self.runtime,
-                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio)
+                        SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE=self.audio_file)
         asan = self.env.get("ASAN_OPTIONS", "")
         self.env["ASAN_OPTIONS"] = (asan + ":" if asan else "") + "verify_asan_link_order=0:detect_leaks=0"
         if faketime:
@@ -144,13 +172,30 @@ class Clock:
         """A second copy with the same folders; returns its exit code."""
         return subprocess.run([self.program], env=self.env, capture_output=True, timeout=timeout).returncode
 
+    def main_windows(self):
+        """The clock's visible main windows (not its message boxes, which are titled "Hora Vox" too)."""
+        return [w for w in self.display.windows(titled("Hora Vox")) if not self.display.is_dialog(w)]
+
     def main_window(self, timeout=60):
-        found = wait_for(lambda: self.display.windows(titled("Hora Vox")), timeout)
+        found = wait_for(self.main_windows, timeout)
         assert found, "the window 'Hora Vox' did not appear; log:\n" + self.log_text()
         return found[0]
 
+    def audio(self):
+        """The sound the program has played so far, as the disk driver wrote it (44100 Hz, S16, stereo)."""
+        try:
+            with open(self.audio_file, "rb") as f:
+                return f.read()
+        except OSError:
+            return b""
+
+    def sound_after(self, offset):
+        """Whether anything but silence was played after that many bytes of the capture."""
+        return any(self.audio()[offset:])
+
     def close_through_wm(self, timeout=10):
-        self.display.run(["wmctrl", "-i", "-c", hex(self.main_window())])
+        for window in self.main_windows():
+            self.display.run(["wmctrl", "-i", "-c", hex(window)])
         return self.proc.wait(timeout)
 
     def log_text(self):

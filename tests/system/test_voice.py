@@ -41,7 +41,7 @@ class VoiceTest(ClockTestCase):
     def spoken(self):
         """The clips found in the capture, in the order they were played."""
         try:
-            with open(self.clock.audio, "rb") as f:
+            with open(self.clock.audio_file, "rb") as f:
                 data = f.read()
         except OSError:
             return []

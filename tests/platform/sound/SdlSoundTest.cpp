@@ -1,8 +1,10 @@
 // The SDL device through SDL's disk driver, which writes the output stream to a file.
 #include "platform/sound/SdlSound.h"
 #include "platform/sound/BuiltInSounds.h"
+#include "platform/sound/SoundMixer.h"
 #include "tests/platform/sound/WavWriter.h"
 
+#include "tests/support/TempFolder.h"
 #include "tests/support/TestCoreApplication.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +245,57 @@ TEST_F(SdlSoundTest, DeviceIsPausedAndWritesNothingWhileIdle)
     EXPECT_EQ(std::filesystem::file_size(m_capture), before);
 }
 
+TEST_F(SdlSoundTest, StreamPlaysUnderOtherSoundsAndIsNoSoundForNoStop)
+{
+    const std::uint64_t stream = m_sound->streamStart();
+    EXPECT_FALSE(m_sound->devicePaused());
+    EXPECT_FALSE(m_sound->isPlaying());
+    const auto disc = constant(2 * kRate, 1000); // a second of stereo
+    ASSERT_EQ(m_sound->streamWrite(stream, disc.data(), kRate), std::size_t(kRate));
+    runFor(200);
+    const std::string chime = wavFile("chime.wav", constant(kRate / 10, 2000));
+    ASSERT_TRUE(m_sound->sndPlaySound(chime, Sound::SND_ASYNC | Sound::SND_NOSTOP)); // the disc is no sound
+    ASSERT_TRUE(runUntil([&] { return m_sound->streamPlayed(stream) == std::uint64_t(kRate); }));
+    EXPECT_FALSE(m_sound->isPlaying());
+    EXPECT_FALSE(m_sound->devicePaused()); // the stream is open, though it ran dry
+    m_sound->streamStop(stream);
+    EXPECT_TRUE(m_sound->devicePaused());
+
+    const auto out = closeAndCapture();
+    // The chime over the disc, the disc whole around it.
+    EXPECT_EQ(std::count(out.begin(), out.end(), 3000), kRate / 10);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 1000), kRate - kRate / 10);
+    const auto over = find(out, 3000);
+    ASSERT_GT(over, 0);
+    EXPECT_EQ(out[over - 1], 1000);
+    EXPECT_EQ(out[over + kRate / 10], 1000);
+}
+
+TEST_F(SdlSoundTest, StoppedOrReplacedStreamsTakeNothingAndKeepTheirCount)
+{
+    const auto first = m_sound->streamStart();
+    const auto quiet = constant(2 * kRate / 2, 500);
+    ASSERT_EQ(m_sound->streamWrite(first, quiet.data(), kRate / 2), std::size_t(kRate / 2));
+    const auto second = m_sound->streamStart(); // replaces it: what it queued is dropped
+    EXPECT_EQ(m_sound->streamWrite(first, quiet.data(), kRate / 2), 0u);
+    EXPECT_EQ(m_sound->streamPlayed(first), 0u);
+    const auto disc = constant(2 * 3 * kRate, 700);
+    EXPECT_EQ(m_sound->streamWrite(second, disc.data(), 3 * kRate), SoundMixer::kStreamFrames);
+    runFor(100);
+    m_sound->streamStop(second);
+    const auto played = m_sound->streamPlayed(second);
+    EXPECT_GT(played, 0u);
+    EXPECT_LT(played, std::uint64_t(kRate / 2));
+    EXPECT_TRUE(m_sound->devicePaused());
+    runFor(50);
+    EXPECT_EQ(m_sound->streamPlayed(second), played);
+    EXPECT_EQ(m_sound->streamWrite(second, disc.data(), 10), 0u);
+
+    const auto out = closeAndCapture();
+    EXPECT_EQ(std::count(out.begin(), out.end(), 700), static_cast<std::ptrdiff_t>(played));
+    EXPECT_LT(std::count(out.begin(), out.end(), 500), kRate / 2);
+}
+
 TEST(SdlSoundWithoutDeviceTest, RunsOnSilent)
 {
     testCoreApplication();
@@ -260,4 +313,37 @@ TEST(SdlSoundWithoutDeviceTest, RunsOnSilent)
     while (!done && clock.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_TRUE(done);
+
+    // A stream is taken at the pace a device would play it.
+    const auto stream = sound.streamStart();
+    const std::vector<std::int16_t> disc(2 * kRate / 4, 100);
+    EXPECT_EQ(sound.streamWrite(stream, disc.data(), kRate / 4), std::size_t(kRate / 4));
+    EXPECT_LT(sound.streamPlayed(stream), std::uint64_t(kRate / 8));
+    clock.restart();
+    while (sound.streamPlayed(stream) < std::uint64_t(kRate / 4) && clock.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_GE(clock.elapsed(), 150);
+    EXPECT_EQ(sound.streamPlayed(stream), std::uint64_t(kRate / 4));
+    sound.streamStop(stream);
+}
+
+TEST(SdlSoundWithoutDeviceTest, ADeviceThatCannotBeOpenedIsSaidOnceAndTriedAgainBeforeEverySound)
+{
+    testCoreApplication();
+    TempFolder folder;
+    // The disk driver writes into a folder that is not there yet, as a sound server not yet started.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", folder.file("later/audio.raw").c_str(), 1);
+    SdlSound sound;
+    std::vector<std::string> told;
+    sound.setProblemHandler([&](const std::string &text) { told.push_back(text); });
+    ASSERT_EQ(told.size(), 1u); // the failure at start, told to whoever listens
+    EXPECT_NE(told[0].find("could not be opened"), std::string::npos);
+    EXPECT_FALSE(sound.sndPlaySound("/no/such.wav", Sound::SND_ASYNC));
+    sound.MessageBeep(0);
+    EXPECT_EQ(told.size(), 1u); // not again at every sound
+    std::filesystem::create_directory(folder.file("later"));
+    EXPECT_TRUE(sound.sndPlaySound("/no/such.wav", Sound::SND_ASYNC)); // the default sound, now heard
+    EXPECT_TRUE(sound.hasDevice());
+    EXPECT_EQ(told.size(), 1u);
 }
