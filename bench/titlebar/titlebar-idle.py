@@ -5,9 +5,9 @@ Usage: titlebar-idle.py [path/to/horavox] [--seconds N]
 
 Runs, one after another on one Xvfb display with openbox: Hora Vox with the title bar off, with the
 title-bar clock alone (resources off, seconds off), with the default settings (clock and resources;
-the clock's own window is the active one, so it carries the suffix), the same started minimized (no
-window is active, so nothing is written and only the following of the free memory each second is
-left), with seconds on and the title bar off, and `xclock -digital -update 1`. Each runs twice for N
+the clock's own window is the active one, so it carries the suffix), the same with the clock
+minimized once it is up (no window is active, so nothing is written and only the following of the
+free memory each second is left), with seconds on and the title bar off, and `xclock -digital -update 1`. Each runs twice for N
 seconds (default 60) after it has settled: once on the display for the CPU time (the program's and the
 X server's) and the wake-ups (voluntary context switches: of the main thread, and of all threads, which
 include the toolkit's thread that reads X events), once through xtrace for the X requests it sends,
@@ -31,13 +31,13 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from harness import Display, titled  # noqa: E402
 from procfigures import cpu_seconds, start_and_wait, wakeups  # noqa: E402
 
-# label, settings, arguments
+# label, settings, whether the clock is minimized once it is up
 CONFIGS = [
-    ("title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=False\n", []),
-    ("title-bar clock only", "Title Bar Clock=True\nTitle Bar Res=False\nShow Sec=False\n", []),
-    ("default (clock + resources)", "", []),
-    ("default, no active window", "", ["-iconic"]),
-    ("seconds on, title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=True\n", []),
+    ("title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=False\n", False),
+    ("title-bar clock only", "Title Bar Clock=True\nTitle Bar Res=False\nShow Sec=False\n", False),
+    ("default (clock + resources)", "", False),
+    ("default, no active window", "", True),
+    ("seconds on, title bar off", "Title Bar Clock=False\nTitle Bar Res=False\nShow Sec=True\n", False),
 ]
 REQUEST = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: .*Request\(")
 TITLE_WRITE = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: Request\(18\): ChangeProperty")
@@ -73,17 +73,16 @@ def clock_env(display, settings):
     return dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"), SDL_AUDIODRIVER="dummy")
 
 
-def start(display, label, argv, window_name, env):
-    """Starts the program and waits for its window (a minimized one is not visible: it is waited for by name)."""
-    if "-iconic" not in argv:
-        return start_and_wait(display, label, argv, window_name, env)[0]
-    proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not display.run(["xdotool", "search", "--name", window_name]).split():
-        if time.monotonic() > deadline:
-            proc.kill()
-            raise SystemExit(f"{label}: no window after 20 s")
-        time.sleep(0.05)
+def start(display, label, argv, window_name, env, minimized):
+    """Starts the program and waits for its window; minimized: then minimizes it, and waits until no
+    window is active."""
+    proc, _ = start_and_wait(display, label, argv, window_name, env)
+    if minimized:
+        for window in display.windows(window_name):
+            display.run(["xdotool", "windowminimize", str(window)])
+        deadline = time.monotonic() + 10
+        while display.run(["xdotool", "getactivewindow"]).strip() and time.monotonic() < deadline:
+            time.sleep(0.1)
     return proc
 
 
@@ -93,8 +92,8 @@ def stop(proc):
         proc.wait(10)
 
 
-def cpu_pass(display, label, argv, window_name, env, seconds):
-    proc = start(display, label, argv, window_name, env)
+def cpu_pass(display, label, argv, window_name, env, minimized, seconds):
+    proc = start(display, label, argv, window_name, env, minimized)
     try:
         time.sleep(3)
         cpu0, x0 = cpu_seconds(proc.pid), cpu_seconds(display.xvfb.pid)
@@ -110,7 +109,7 @@ def cpu_pass(display, label, argv, window_name, env, seconds):
             (w1[1] - w0[1]) * per_minute, active)
 
 
-def request_pass(display, label, argv, window_name, env, seconds):
+def request_pass(display, label, argv, window_name, env, minimized, seconds):
     """The requests sent through xtrace: per minute, and those away from the minute boundaries."""
     fake = free_display(display)
     handle, out = tempfile.mkstemp(prefix="horavox-xtrace-")
@@ -120,7 +119,7 @@ def request_pass(display, label, argv, window_name, env, seconds):
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     while not os.path.exists(f"/tmp/.X11-unix/X{fake[1:]}"):
         time.sleep(0.05)
-    proc = start(display, label, argv, window_name, traced)
+    proc = start(display, label, argv, window_name, traced, minimized)
     try:
         time.sleep(3)
 
@@ -165,17 +164,18 @@ def main():
     display = Display()
     results = {}
     try:
-        runs = [(label, [args.program] + extra, titled("Hora Vox"), clock_env(display, settings))
-                for label, settings, extra in CONFIGS]
-        runs.append(("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], "^xclock$", display.env))
+        runs = [(label, [args.program], titled("Hora Vox"), clock_env(display, settings), minimized)
+                for label, settings, minimized in CONFIGS]
+        runs.append(("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], "^xclock$", display.env,
+                     False))
         print(f"{'':28s} {'CPU':>7s} {'X server':>9s} {'wake-ups/min':>13s} {'X requests':>11s} {'title':>7s} "
               f"{'away from the minute':>22s} {'free memory':>12s}")
         print(f"{'':28s} {'ms/min':>7s} {'ms/min':>9s} {'main':>6s} {'all':>6s} {'per min':>11s} {'writes':>7s} "
               f"{'requests in s':>22s} {'changes':>12s}")
-        for label, argv, name, env in runs:
-            cpu, xcpu, main_wake, wake, active = cpu_pass(display, label, argv, name, env, args.seconds)
+        for label, argv, name, env, minimized in runs:
+            cpu, xcpu, main_wake, wake, active = cpu_pass(display, label, argv, name, env, minimized, args.seconds)
             requests, writes, quiet, quiet_seconds, changes = request_pass(display, label, argv, name, env,
-                                                                           args.seconds)
+                                                                           minimized, args.seconds)
             results[label] = dict(cpu=cpu, main=main_wake, wake=wake, requests=requests, quiet=quiet)
             print(f"{label:28s} {cpu * 1000:7.1f} {xcpu * 1000:9.1f} {main_wake:6.0f} {wake:6.0f} {requests:11.1f} "
                   f"{writes:7.1f} {quiet:10d} in {quiet_seconds:4.0f} s {changes:12d}   active: {active!r}",

@@ -2,6 +2,7 @@
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
 
+#include "tests/support/TestCoreApplication.h"
 #include "tests/support/XServer.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,10 @@ protected:
     xcb_connection_t *m_connection = nullptr;
 };
 
+// The executable's one core application, shared with the title cases.
 QCoreApplication &app()
 {
-    static int argc = 1;
-    static char name[] = "tests_desktop";
-    static char *argv[] = {name};
-    static QCoreApplication instance(argc, argv);
-    return instance;
+    return testCoreApplication();
 }
 
 } // namespace
