@@ -202,6 +202,7 @@ struct XcbDesktop::Private
             }
         }
         notifyTimer.setSingleShot(true);
+        notifyTimer.setTimerType(Qt::PreciseTimer); // a coarse one may come up to 5 % early
         QObject::connect(&notifyTimer, &QTimer::timeout, [this] { tellChanges(); });
         xcb_flush(c);
     }

@@ -4,6 +4,7 @@
 #include "tests/support/TestCoreApplication.h"
 #include "tests/support/XServer.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 #include <xcb/xcb.h>
 
 namespace {
@@ -272,15 +274,27 @@ TEST_F(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
 {
     const xcb_window_t w = window();
     m_desktop->watchTitle(w);
-    // A burst of renames: told at once, then not again within the second.
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> told;
+    m_desktop->setTitleListener([&] { told.push_back(clock.elapsed()); });
+    // A burst of renames, then one more: told at once, and again only a second after that.
     for (int i = 0; i < 20; ++i)
         set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Title " + std::to_string(i));
-    ASSERT_TRUE(told(1));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_desktop->processPendingEvents();
+            return !told.empty();
+        },
+        5000));
     set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Title again");
-    QTest::qWait(XcbDesktop::kTitleAnswerMsec * 9 / 10);
-    m_desktop->processPendingEvents();
-    EXPECT_EQ(m_told, 1);
-    EXPECT_TRUE(told(2));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            m_desktop->processPendingEvents();
+            return told.size() >= 2;
+        },
+        5000));
+    EXPECT_GE(told[1] - told[0], XcbDesktop::kTitleAnswerMsec - 1);
 }
 
 TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
