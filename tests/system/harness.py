@@ -1,6 +1,7 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
 import fcntl
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -11,6 +12,16 @@ import unittest
 FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
                      if os.path.exists(p)), None)
+
+
+# The title-bar clock (on by default) writes the time and the free memory after the title of the active
+# window, the clock's own included: "Hora Vox - 3:45 PM (72%)".
+TITLE_SUFFIX = r"( - [0-9]{1,2}:[0-9]{2}(:[0-9]{2})? [AP]M)?( \([0-9]{1,3}%\))?"
+
+
+def titled(title):
+    """An xdotool pattern for windows titled exactly `title`, with or without the clock's suffix."""
+    return "^" + re.sub(r"([][.*+?(){}|^$\\])", r"\\\1", title) + TITLE_SUFFIX + "$"
 
 
 def wait_for(predicate, timeout=10.0, step=0.05):
@@ -204,7 +215,7 @@ class Clock:
 
     def main_windows(self):
         """The clock's visible main windows (not its message boxes, which are titled "Hora Vox" too)."""
-        return [w for w in self.display.windows("^Hora Vox$") if not self.display.is_dialog(w)]
+        return [w for w in self.display.windows(titled("Hora Vox")) if not self.display.is_dialog(w)]
 
     def main_window(self, timeout=60):
         found = wait_for(self.main_windows, timeout)

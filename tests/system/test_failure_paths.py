@@ -8,7 +8,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, Display, geometry, wait_for
+from harness import ClockTestCase, Clock, Display, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -29,9 +29,9 @@ class FailurePathTest(ClockTestCase):
         self.clock.main_window()
         # Said once, at start-up, naming the cause (in a box, and on standard error).
         self.assertTrue(wait_for(lambda: "Is a directory" in self.clock.log_text(), 20), self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.display.window_list())
-        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs("^Hora Vox$")[0]), "Return"])
-        self.assertTrue(wait_for(lambda: not self.display.dialogs("^Hora Vox$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 20), self.display.window_list())
+        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs(titled("Hora Vox"))[0]), "Return"])
+        self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 10))
         # The clock closes, with no second message.
         self.assertEqual(self.clock.close_through_wm(), 0)
         self.assertEqual(self.clock.log_text().count("horavox:"), 1, self.clock.log_text())
@@ -46,9 +46,9 @@ class FailurePathTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", stored)
         self.clock.start()
         self.clock.main_window()
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.clock.log_text())
-        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs("^Hora Vox$")[0]), "Return"])
-        self.assertTrue(wait_for(lambda: not self.display.dialogs("^Hora Vox$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 20), self.clock.log_text())
+        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs(titled("Hora Vox"))[0]), "Return"])
+        self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 10))
         self.assertEqual(self.clock.close_through_wm(), 0)
         self.assertEqual(placement(self.clock.read_file("Horavox.ini")), placement(stored))
 

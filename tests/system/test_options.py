@@ -7,7 +7,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, geometry, wait_for
+from harness import Clock, ClockTestCase, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -65,7 +65,7 @@ class OptionsTest(ClockTestCase):
             time.sleep(0.15)
 
     def options_dialog(self):
-        found = wait_for(lambda: self.display.windows("^Program Options$"), 15)
+        found = wait_for(lambda: self.display.windows(titled("Program Options")), 15)
         self.assertTrue(found, "the options dialog did not open; log:\n" + self.clock.log_text())
         self.display.run(["xdotool", "windowactivate", "--sync", str(found[0])])
         wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip() == str(found[0]), 5)
@@ -100,19 +100,19 @@ class OptionsTest(ClockTestCase):
         # The display page; from its tab the digital/analog buttons, then on to "Face" past the bevels.
         self.key("Right", "Tab", "Right")
         self.key(*["Tab"] * 7, "space")
-        colors = wait_for(lambda: self.display.windows("^Select Color$"), 10)
+        colors = wait_for(lambda: self.display.windows(titled("Select Color")), 10)
         self.assertTrue(colors, self.clock.log_text())
         self.display.run(["xdotool", "windowactivate", "--sync", str(colors[0])])
         self.key("alt+h", "ctrl+a")
         self.display.run(["xdotool", "type", "#%02x%02x%02x" % FACE])
         self.key("Return")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Select Color$"), 5))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Select Color")), 5))
         self.options_dialog()
         self.key("ctrl+Tab", "alt+t", "alt+s")
 
         watch = self.watch(window)
         self.key("Return")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Program Options$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Program Options")), 10))
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in self.wm_state(window), 5), self.wm_state(window))
         self.assertTrue(wait_for(lambda: self.face_pixels(window) > 0.5, 5), self.face_pixels(window))
         time.sleep(0.5)
@@ -132,7 +132,7 @@ class OptionsTest(ClockTestCase):
         # Opened again and cancelled: nothing changes.
         self.open_with_speed_button(window)
         self.key("ctrl+Tab", "ctrl+Tab", "alt+t", "Escape")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Program Options$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Program Options")), 10))
         time.sleep(0.5)
         self.assertEqual(settings(self.clock), stored)
         self.assertIn("_NET_WM_STATE_ABOVE", self.wm_state(window))
