@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -116,11 +116,11 @@ class AccessibilityTest(ClockTestCase):
             self.keys("Tab")
         self.assertIn("Alarms", [n["name"] for n in self.bus.tree() if n["focused"]])
         self.keys("Return")
-        self.assertTrue(wait_for(lambda: self.display.windows("^Alarm Setup$"), 15))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Alarm Setup")), 15))
         nodes = self.bus.tree()
         self.assertEqual(unnamed_controls(nodes), [], "alarm editor")
         self.keys("Escape")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Alarm Setup$"), 15))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Alarm Setup")), 15))
 
         # Shift+F10 opens the context menu, which a screen reader sees with its items.
         self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
@@ -146,8 +146,8 @@ class AccessibilityTest(ClockTestCase):
         self.start()
         self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
         windows = [
-            ("Options", ["alt+F4"], "^Program Options$", lambda: self.click_button(1)),
-            ("About", ["Escape"], "^About Hora Vox$", lambda: self.click_button(5)),
+            ("Options", ["alt+F4"], titled("Program Options"), lambda: self.click_button(1)),
+            ("About", ["Escape"], titled("About Hora Vox"), lambda: self.click_button(5)),
         ]
         for label, close, title, opener in windows:
             opener()
@@ -163,7 +163,7 @@ class AccessibilityTest(ClockTestCase):
             self.click_button(4)
             time.sleep(0.5)
             self.keys(*keys)
-            self.assertTrue(wait_for(lambda: self.display.windows("^%s$" % item), 15), item)
+            self.assertTrue(wait_for(lambda: self.display.windows(titled(item)), 15), item)
         time.sleep(0.5)
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "timers")
 
@@ -181,18 +181,18 @@ class AccessibilityTest(ClockTestCase):
                        check=True)
         self.start("[CD]\nDevice=%s\n" % cue)
         self.click_button(3)
-        self.assertTrue(wait_for(lambda: self.display.windows("^CD Player$"), 15))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("CD Player")), 15))
         # The read-outs are read as what they show.
         self.assertTrue(wait_for(lambda: {"Track 01", "Time 00:00", "Loop", "Unknown"} <=
                                  {n["name"] for n in self.bus.tree()}, 15), self.bus.tree())
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "CD player")
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows("^CD Player$")[0])])
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows(titled("CD Player"))[0])])
         self.keys("alt+p")
-        self.assertTrue(wait_for(lambda: self.display.windows("^Play List$"), 15))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Play List")), 15))
         time.sleep(0.5)
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "play list editor")
         self.keys("alt+n")
-        self.assertTrue(wait_for(lambda: self.display.windows("^Edit Name$"), 15))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Edit Name")), 15))
         time.sleep(0.5)
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "name editor")
         self.assertIn("Track 1 Name", {n["name"] for n in self.bus.tree() if n["role"] == "text"})

@@ -5,7 +5,7 @@ import struct
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -29,7 +29,7 @@ class AlarmEditorTest(ClockTestCase):
         main = clock.main_window()
         # The speed bar's Alarms button.
         self.display.run(["xdotool", "mousemove", "--window", str(main), "39", "13", "click", "1"])
-        found = wait_for(lambda: self.display.windows("^Alarm Setup$"), 20)
+        found = wait_for(lambda: self.display.windows(titled("Alarm Setup")), 20)
         self.assertTrue(found, "the alarm editor did not open; log:\n" + clock.log_text())
         self.activate(found[0])
         return found[0]
@@ -66,22 +66,22 @@ class AlarmEditorTest(ClockTestCase):
         self.keys("alt+s")
         # Browse, which opens its chooser only after the save before it has been made; closed again.
         self.keys("alt+b")
-        chooser = wait_for(lambda: self.display.windows("^Open$"), 20)
+        chooser = wait_for(lambda: self.display.windows(titled("Open")), 20)
         self.assertTrue(chooser, self.clock.log_text())
         self.keys("Escape")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Open$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Open")), 10))
 
         # 5 seconds before 8:59: the alarm runs at its minute, the editor still open.
         self.clock.move_clock_to("2024-05-06 08:58:55")
-        self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 30), self.clock.log_text())
-        self.assertTrue(self.display.windows("^Alarm Setup$"))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 30), self.clock.log_text())
+        self.assertTrue(self.display.windows(titled("Alarm Setup")))
         self.assertEqual(self.alarm_file_size(self.clock), 0)  # made empty at start-up, written at closing
 
         # Closing the editor (Return is its OK) runs the save point: all 50 slots.
         self.activate(editor)
         self.keys("Return")
         self.assertTrue(wait_for(lambda: self.alarm_file_size(self.clock) == 13050, 20), self.clock.log_text())
-        self.assertFalse(self.display.windows("^Alarm Setup$"))
+        self.assertFalse(self.display.windows(titled("Alarm Setup")))
         with open(os.path.join(self.clock.home, "Alarm.REc"), "rb") as f:
             data = f.read()
         first = RECORD.unpack(data[:261])

@@ -8,7 +8,7 @@ import sys
 import tempfile
 import unittest
 
-from harness import Display, geometry, wait_for
+from harness import Display, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "balloon_demo"
 HINT = "Preferences"
@@ -55,12 +55,17 @@ class Demo:
                                      stdout=self.out, stderr=self.err)
         try:
             # A first start under the sanitizers on a busy machine can take many seconds.
-            found = wait_for(lambda: display.windows("^Balloon demo$"), 60)
+            found = wait_for(lambda: display.windows(titled("Balloon demo")), 60)
             assert found, ("the demo window did not appear; it says:\n" + open(self.err_path).read() +
                            "\nexit: " + str(self.proc.poll()) + "\nwindows:\n" + display.window_list())
             self.window = found[0]
-            display.run(["xdotool", "windowactivate", str(self.window)])
-            assert wait_for(lambda: display.run(["xdotool", "getactivewindow"]).strip() == str(self.window), 30)
+            # Ask again while waiting: a window manager that is still starting can drop the first request.
+            def active():
+                if display.run(["xdotool", "getactivewindow"]).strip() == str(self.window):
+                    return True
+                display.run(["xdotool", "windowactivate", str(self.window)])
+                return False
+            assert wait_for(active, 30, 0.5), "the demo window never became active"
         except BaseException:
             self.cleanup()
             raise
@@ -121,7 +126,7 @@ class BalloonCase(unittest.TestCase):
         return demo
 
     def balloons(self):
-        return self.display.windows("^" + HINT + "$")
+        return self.display.windows(titled(HINT))
 
     def rest_on_button(self, demo):
         px, py = demo.button_centre()
@@ -219,7 +224,7 @@ class TwoScreensTest(BalloonCase):
                                  env=self.display.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self.addCleanup(cover.wait)
         self.addCleanup(cover.terminate)
-        self.assertTrue(wait_for(lambda: self.display.windows("^xclock$"), 30))
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("xclock")), 30))
         demo = self.start((1200, 300))
         _, balloon = self.rest_on_button(demo)
         self.assert_dithered_white(self.shadow_strip(demo, balloon))

@@ -9,7 +9,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 MAKE_IMAGE = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "make-cd-image")
@@ -79,7 +79,7 @@ class CdPlayerTest(ClockTestCase):
         return "[CD]\nDevice=%s\n[Voice]\nPlay Voice=False\nHowOften=60\n" % self.cue
 
     def player(self, timeout=30):
-        found = wait_for(lambda: self.display.windows("^CD Player$"), timeout)
+        found = wait_for(lambda: self.display.windows(titled("CD Player")), timeout)
         self.assertTrue(found, "no CD player window; log:\n" + self.clock.log_text())
         return found[0]
 
@@ -149,7 +149,7 @@ class CdPlayerTest(ClockTestCase):
 
         # It stays stopped when the player is closed and opened again: no start is left waiting.
         self.keys(player, "alt+d")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^CD Player$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("CD Player")), 10))
         self.open_player()
         time.sleep(4)
         self.assertFalse(self.clock.sound_after(quiet), "the disc started again when the player opened")
@@ -162,24 +162,24 @@ class CdPlayerTest(ClockTestCase):
         player = self.open_player()
         time.sleep(1.5)
         self.keys(player, "alt+p")
-        editor = wait_for(lambda: self.display.windows("^Play List$"), 10)
+        editor = wait_for(lambda: self.display.windows(titled("Play List")), 10)
         self.assertTrue(editor)
         self.keys(editor[0], "alt+c")
-        names = wait_for(lambda: self.display.windows("^Edit Name$"), 10)
+        names = wait_for(lambda: self.display.windows(titled("Edit Name")), 10)
         self.assertTrue(names)
         self.display.run(["xdotool", "type", "--delay", "30", "Evening Tones"])
         self.keys(names[0], "Return")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Edit Name$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Edit Name")), 10))
         self.keys(editor[0], "alt+n")  # the first track, which has the focus
-        names = wait_for(lambda: self.display.windows("^Edit Name$"), 10)
+        names = wait_for(lambda: self.display.windows(titled("Edit Name")), 10)
         self.assertTrue(names)
         self.display.run(["xdotool", "type", "--delay", "30", "First Light"])
         self.keys(names[0], "alt+n")
         self.display.run(["xdotool", "type", "--delay", "30", "Second Wind"])
         self.keys(names[0], "Return")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Edit Name$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Edit Name")), 10))
         self.keys(editor[0], "Escape")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^Play List$"), 10))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Play List")), 10))
         self.keys(player, "alt+d")
         self.assertEqual(self.clock.close_through_wm(), 0)
 

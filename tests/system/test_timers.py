@@ -10,7 +10,7 @@ import time
 import unittest
 import wave
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -84,13 +84,13 @@ def digits_shown(display, window):
 
 class CountDownTest(ClockTestCase):
     def open_count_down(self):
-        before = set(self.display.windows("^Down$"))
+        before = set(self.display.windows(titled("Down")))
         main = self.clock.main_window()
         self.display.run(["xdotool", "mousemove", "--window", str(main), "100", "80", "click", "3"])
         # The context menu, then "&Timers" and "&Down Timer" by their letters.
         time.sleep(0.3)
         self.display.run(["xdotool", "key", "t", "d"])
-        new = wait_for(lambda: set(self.display.windows("^Down$")) - before, 10)
+        new = wait_for(lambda: set(self.display.windows(titled("Down"))) - before, 10)
         self.assertTrue(new, self.clock.log_text())
         window = new.pop()
         # Its fields take keys once it is the active window.
