@@ -195,7 +195,8 @@ class HotKeyTest(ClockTestCase):
         self.clock.start()
         self.clock.main_window()
         self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 15), self.display.window_list())
-        self.assertIn("Another program holds the key Ctrl+Alt+T", self.clock.log_text())
+        self.assertEqual(self.clock.log_text().count("Another program holds the key Ctrl+Alt+T"), 1,
+                         self.clock.log_text())
 
         self.clock.move_clock_to("2024-05-06 08:59:57")
         self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 15), self.clock.log_text())
