@@ -79,9 +79,9 @@ class HotKeyTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: self.typed().endswith(mark), 10), self.typed())
         return self.typed()[len(before):-len(mark)]
 
-    def said(self):
-        """How many announcements the clock has made."""
-        return self.clips.count(self.clock.audio(), HOUR_CLIP)
+    def said(self, hour_clip=HOUR_CLIP):
+        """How many announcements the clock has made in that hour."""
+        return self.clips.count(self.clock.audio(), hour_clip)
 
     def press(self, key):
         self.display.run(["xdotool", "key", key])
@@ -185,7 +185,7 @@ class HotKeyTest(ClockTestCase):
         self.assert_speaks_once("ctrl+alt+y")
         self.assertEqual(self.typed_before_mark(), b"")
 
-    def test_a_key_another_program_holds_is_said_and_the_alarms_still_fire(self):
+    def test_a_key_another_program_holds_is_said_the_alarms_still_fire_and_it_works_once_freed(self):
         helper = self.start_grab_helper()
 
         # Well before the minute: a first start on a fresh machine can take seconds.
@@ -200,9 +200,15 @@ class HotKeyTest(ClockTestCase):
 
         self.clock.move_clock_to("2024-05-06 08:59:57")
         self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 15), self.clock.log_text())
-        # The key is still the other program's.
+        # The key is still the other program's; once that program has ended, it is the clock's.
         self.press("ctrl+alt+t")
         self.assertEqual(self.helper_says(helper), "pressed")
+        helper.terminate()
+        helper.wait(10)
+        # Nine o'clock has been said on the hour; the key says it again.
+        self.assertTrue(wait_for(lambda: self.said("WAVEFILE_9") == 1, 10))
+        self.assertTrue(wait_for(lambda: self.press("ctrl+alt+t") or self.said("WAVEFILE_9") > 1, 15, step=0.5),
+                        "the key did not become the hot key; log:\n" + self.clock.log_text())
 
     def test_ok_says_so_when_another_program_took_the_key_while_the_chooser_had_it(self):
         window = self.start_clock()
