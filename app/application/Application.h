@@ -51,6 +51,7 @@ public:
     Desktop &desktop() { return m_services.desktop; }
     // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
     CdAudioDevice &cdDevice() { return m_services.cd; }
+    const ElapsedClock &elapsedClock() const { return m_services.elapsed; }
 
     ClockTick &tick() { return m_tick; }
     // The hot-key service's component; the options dialog's key chooser works on its engine.
