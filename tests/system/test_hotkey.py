@@ -1,7 +1,7 @@
 """The global hot key in the real program: Ctrl+Alt+T speaks the time from any window, and the window that
 has the focus never gets the key; in every state of the lock keys; once for a key held down; a key
-chosen in the options dialog in its place; and a clock started while another program holds the key
-says so and keeps its alarms."""
+chosen in the options dialog in its place. A key another program holds is said (at start-up, where the
+alarms still fire, and after OK in the options dialog) and becomes the clock's once that program ends."""
 import os
 import select
 import subprocess
@@ -104,7 +104,6 @@ class HotKeyTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: self.active() == dialog[0], 5))
         for key in ["alt+m"] + ["shift+Tab"] * 6:
             self.press(key)
-            time.sleep(0.15)
 
     def press_ok(self):
         """Enter in the chooser presses OK."""
