@@ -1,13 +1,11 @@
 // From an XTest key press to the hot key's callback: the X11 engine's share of the time from the
 // key to the first sample of speech. Needs an X display (hotkey-latency starts a virtual one).
+#include "bench/hotkey/XTestKeyboard.h"
 #include "hotkey/TMacroSet.h"
 #include "hotkey/x11/XcbMacroEngine.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-
-#include <xcb/xcb.h>
-#include <xcb/xtest.h>
 
 #include <algorithm>
 #include <chrono>
@@ -20,28 +18,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-xcb_keycode_t keycodeOf(xcb_connection_t *c, xcb_keysym_t sym)
-{
-    const xcb_setup_t *setup = xcb_get_setup(c);
-    const int count = setup->max_keycode - setup->min_keycode + 1;
-    auto *map = xcb_get_keyboard_mapping_reply(
-        c, xcb_get_keyboard_mapping(c, setup->min_keycode, static_cast<std::uint8_t>(count)), nullptr);
-    xcb_keycode_t found = 0;
-    const xcb_keysym_t *syms = xcb_get_keyboard_mapping_keysyms(map);
-    for (int k = 0; k < count && found == 0; ++k) {
-        if (syms[k * map->keysyms_per_keycode] == sym)
-            found = static_cast<xcb_keycode_t>(setup->min_keycode + k);
-    }
-    std::free(map);
-    return found;
-}
-
-void fake(xcb_connection_t *c, std::uint8_t type, xcb_keycode_t key)
-{
-    xcb_test_fake_input(c, type, key, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(c);
-}
 
 // Runs the event loop until the condition holds or a second has passed.
 bool waitFor(const std::function<bool()> &condition)
@@ -83,8 +59,10 @@ int main(int argc, char **argv)
 
     // The presses come from a client of their own, as from the keyboard.
     xcb_connection_t *keyboard = xcb_connect(nullptr, nullptr);
-    const xcb_keycode_t control = keycodeOf(keyboard, 0xFFE3), alt = keycodeOf(keyboard, 0xFFE9),
-                        t = keycodeOf(keyboard, 't');
+    using XTestKeyboard::fake;
+    const xcb_keycode_t control = XTestKeyboard::keycodeOf(keyboard, XTestKeyboard::kControlL),
+                        alt = XTestKeyboard::keycodeOf(keyboard, XTestKeyboard::kAltL),
+                        t = XTestKeyboard::keycodeOf(keyboard, 't');
     std::vector<double> msec;
     for (int i = 0; i < presses; ++i) {
         fake(keyboard, XCB_KEY_PRESS, control);

@@ -3,6 +3,7 @@
 // SDL's disk driver writes the output stream to a file, one 512-frame buffer at a time, pacing itself
 // like a device. A watcher thread stamps each write as it lands, so the moment a sample leaves the
 // device is known: the write time of its buffer plus its place in that buffer.
+#include "bench/support/CaptureWatcher.h"
 #include "bench/support/LoadFigure.h"
 #include "platform/sound/SdlSound.h"
 #include "platform/sound/SoundDecoder.h"
@@ -16,141 +17,18 @@
 
 #include <SDL2/SDL.h>
 
-#include <dlfcn.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <mutex>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr int kRate = 44100;
-constexpr int kFrameBytes = 4;
-// A sample louder than this (-66 dBFS) is speech: the clips hold digital silence around the words,
-// and their weakest onsets (the th of three) are above it.
-constexpr int kSpeechLevel = 16;
-
-std::string g_capturePath;
-
-FILE *openUnbuffered(FILE *file, const char *path)
-{
-    // The disk driver writes through stdio; without this its writes would land in 4 KiB steps.
-    if (file && !g_capturePath.empty() && g_capturePath == path)
-        setvbuf(file, nullptr, _IONBF, 0);
-    return file;
-}
-
-} // namespace
-
-extern "C" FILE *fopen(const char *path, const char *mode)
-{
-    using Fn = FILE *(*)(const char *, const char *);
-    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fopen"));
-    return openUnbuffered(real(path, mode), path);
-}
-
-extern "C" FILE *fopen64(const char *path, const char *mode)
-{
-    using Fn = FILE *(*)(const char *, const char *);
-    static Fn real = reinterpret_cast<Fn>(dlsym(RTLD_NEXT, "fopen64"));
-    return openUnbuffered(real(path, mode), path);
-}
-
-namespace {
-
-// Stamps every growth of the capture file.
-class CaptureWatcher
-{
-public:
-    struct Write
-    {
-        Clock::time_point at;
-        std::uintmax_t end; // file size after the write
-    };
-
-    explicit CaptureWatcher(std::string path) : m_path(std::move(path)), m_thread([this] { run(); }) {}
-    ~CaptureWatcher()
-    {
-        m_stop = true;
-        m_thread.join();
-    }
-
-    std::uintmax_t size() const
-    {
-        struct stat st
-        {
-        };
-        return ::stat(m_path.c_str(), &st) == 0 ? static_cast<std::uintmax_t>(st.st_size) : 0;
-    }
-
-    // When the byte at offset landed in the file.
-    Clock::time_point landed(std::uintmax_t offset)
-    {
-        std::lock_guard lock(m_mutex);
-        for (const Write &w : m_writes) {
-            if (w.end > offset)
-                return w.at;
-        }
-        return Clock::time_point{};
-    }
-
-    // The start of the write that holds offset.
-    std::uintmax_t writeStart(std::uintmax_t offset)
-    {
-        std::lock_guard lock(m_mutex);
-        std::uintmax_t start = 0;
-        for (const Write &w : m_writes) {
-            if (w.end > offset)
-                return start;
-            start = w.end;
-        }
-        return start;
-    }
-
-private:
-    void run()
-    {
-        std::uintmax_t last = 0;
-        while (!m_stop) {
-            const std::uintmax_t now = size();
-            if (now != last) {
-                std::lock_guard lock(m_mutex);
-                m_writes.push_back({Clock::now(), now});
-                last = now;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-        }
-    }
-
-    std::string m_path;
-    std::atomic<bool> m_stop{false};
-    std::mutex m_mutex;
-    std::vector<Write> m_writes;
-    std::thread m_thread;
-};
-
-std::vector<std::int16_t> readLeft(const std::string &path, std::uintmax_t from)
-{
-    std::ifstream in(path, std::ios::binary);
-    in.seekg(static_cast<std::streamoff>(from));
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> left;
-    for (std::size_t i = 0; i + 3 < bytes.size(); i += kFrameBytes) {
-        left.push_back(static_cast<std::int16_t>(static_cast<std::uint8_t>(bytes[i]) |
-                                                 static_cast<std::uint8_t>(bytes[i + 1]) << 8));
-    }
-    return left;
-}
+using Clock = CaptureWatcher::Clock;
+constexpr int kRate = CaptureWatcher::kRate;
 
 void runFor(int ms)
 {
@@ -201,9 +79,9 @@ int main(int argc, char **argv)
     }
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
-    g_capturePath = dir.filePath("capture.raw").toStdString();
+    const std::string capturePath = dir.filePath("capture.raw").toStdString();
     setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", g_capturePath.c_str(), 1);
+    setenv("SDL_DISKAUDIOFILE", capturePath.c_str(), 1);
 
     std::printf("Spoken time through SdlSound + Announcer + QtClipSource (SDL disk driver)\n");
     {
@@ -212,7 +90,7 @@ int main(int argc, char **argv)
             return 1;
         QtClipSource clips;
         Announcer announcer(*sound, clips);
-        CaptureWatcher watcher(g_capturePath);
+        CaptureWatcher watcher(capturePath);
         runFor(100);
 
         std::mt19937 random(20261220);
@@ -231,19 +109,15 @@ int main(int argc, char **argv)
                 return 1;
             }
             runFor(60); // let the device park again
-            const std::vector<std::int16_t> out = readLeft(g_capturePath, from);
+            const std::vector<std::int16_t> out = watcher.left(from);
 
             // (a) From the call to the first sample of speech leaving the device.
-            const auto speech = std::find_if(out.begin(), out.end(),
-                                             [](std::int16_t s) { return std::abs(s) > kSpeechLevel; });
-            if (speech == out.end()) {
+            const auto speechOut = watcher.firstSpeechOut(from);
+            if (!speechOut) {
                 std::printf("announcement %d:%02d is silent\n", hour, minute);
                 return 1;
             }
-            const std::uintmax_t offset = from + std::uintmax_t(speech - out.begin()) * kFrameBytes;
-            const double intoBuffer =
-                double(offset - watcher.writeStart(offset)) / kFrameBytes * 1000.0 / kRate;
-            latency.push_back(msBetween(called, watcher.landed(offset)) + intoBuffer);
+            latency.push_back(msBetween(called, *speechOut));
 
             // (b) Where each clip's samples sit in the stream: any sample between two clips was added.
             std::size_t at = 0;

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QObject>
 #include <QPointer>
+#include <QTimer>
 
 #include <xcb/xcb.h>
 #include <xcb/xinput.h>
@@ -34,6 +35,9 @@ constexpr std::uint8_t kXkbMapNotify = 1;
 constexpr std::uint8_t kBadAccess = 10;
 // Button state bits and the like in an event's state: only the modifiers say which grab it was.
 constexpr std::uint16_t kModifierBits = 0xFF;
+// X tells no one when a client lets go of a key, so a key another program holds is tried again this
+// often (only while there is such a key).
+constexpr int kHeldRetryMs = 2000;
 
 } // namespace
 
@@ -48,6 +52,7 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         MacroCallback callback;
         // What is grabbed now, to let go of exactly that when the keymap has changed meanwhile.
         bool grabbed = false;
+        bool heldElsewhere = false;          // refused because another program holds it: tried again
         std::vector<xcb_keycode_t> keycodes; // none for a mouse button
         std::vector<std::uint16_t> masks;
     };
@@ -55,6 +60,7 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
     xcb_connection_t *c = nullptr;
     xcb_window_t root = XCB_NONE;
     QObject context; // queued callbacks die with the engine
+    QTimer heldRetry;
     std::vector<Entry> entries;
     std::set<HookHandle> hooks;
     HookHandle lastHook = 0;
@@ -95,6 +101,8 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
             xkbFirstEvent = ext->first_event;
         loadKeymap();
         QCoreApplication::instance()->installNativeEventFilter(this);
+        heldRetry.setInterval(kHeldRetryMs);
+        QObject::connect(&heldRetry, &QTimer::timeout, &context, [this] { retryHeld(); });
     }
 
     void loadKeymap()
@@ -195,6 +203,7 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
     {
         const std::uint8_t vk = Key::virtualKey(e.key);
         const std::uint8_t button = VirtualKeys::mouseButton(vk);
+        e.heldElsewhere = false;
         std::vector<xcb_keycode_t> keycodes;
         if (button == 0) {
             const std::uint32_t sym = VirtualKeys::keysym(vk);
@@ -229,7 +238,30 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         }
         if (result != MacroInstall::kInstalled)
             ungrab(e); // lets go of the variants that were granted
+        e.heldElsewhere = result == MacroInstall::kHeldByOtherProgram;
         return result;
+    }
+
+    // Runs the retry timer exactly while a key that another program held waits to be grabbed.
+    void armHeldRetry()
+    {
+        const bool waiting = lifted == 0 && std::any_of(entries.begin(), entries.end(), [](const Entry &e) {
+                                 return e.heldElsewhere && !e.grabbed;
+                             });
+        if (!waiting)
+            heldRetry.stop();
+        else if (!heldRetry.isActive())
+            heldRetry.start();
+    }
+
+    void retryHeld()
+    {
+        for (Entry &e : entries) {
+            if (e.heldElsewhere && !e.grabbed)
+                grab(e);
+        }
+        xcb_flush(c);
+        armHeldRetry();
     }
 
     void ungrab(Entry &e)
@@ -261,6 +293,7 @@ struct XcbMacroEngine::Private : public QAbstractNativeEventFilter
         for (Entry &e : entries)
             grab(e);
         xcb_flush(c);
+        armHeldRetry();
     }
 
     void keymapChanged()
@@ -390,6 +423,7 @@ XcbMacroEngine::XcbMacroEngine() : d(std::make_unique<Private>())
 XcbMacroEngine::~XcbMacroEngine()
 {
     // Qt's connection goes with the application object; an engine outliving it has nothing to let go.
+    d->heldRetry.stop();
     if (d->c && QCoreApplication::instance())
         d->ungrabAll();
 }
@@ -417,6 +451,8 @@ void XcbMacroEngine::uninstallHook(HookHandle &hook)
     }
     d->hooks.erase(hook);
     hook = 0;
+    if (d->c)
+        d->armHeldRetry();
 }
 
 std::uint8_t XcbMacroEngine::installMacro(HookHandle hook, KeyCode key, Macro *, const std::string &name,
@@ -447,8 +483,12 @@ std::uint8_t XcbMacroEngine::installMacro(HookHandle hook, KeyCode key, Macro *,
     if (d->lifted == 0)
         result = d->grab(e);
     xcb_flush(d->c);
-    if (result == MacroInstall::kInstalled || result == MacroInstall::kNotOnKeyboard)
+    // A key the keyboard lacks waits for a keymap that has it, and one another program holds is
+    // tried again until that program lets go: either is reported once, here.
+    if (result == MacroInstall::kInstalled || result == MacroInstall::kNotOnKeyboard ||
+        result == MacroInstall::kHeldByOtherProgram)
         entries.push_back(std::move(e));
+    d->armHeldRetry();
     return result;
 }
 
@@ -489,8 +529,10 @@ bool XcbMacroEngine::mousePresent() const
 
 void XcbMacroEngine::liftGrabs()
 {
-    if (d->lifted++ == 0 && d->c)
+    if (d->lifted++ == 0 && d->c) {
         d->ungrabAll();
+        d->heldRetry.stop();
+    }
 }
 
 void XcbMacroEngine::restoreGrabs()

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <poll.h>
 #include <string>
 #include <unistd.h>
@@ -239,11 +240,11 @@ TEST_F(XcbEngine, AKeyHeldDownSpeaksOnce)
     EXPECT_TRUE(QTest::qWaitFor([&] { return spoken == 2; }, 10000)) << "the next press speaks again";
 }
 
-TEST_F(XcbEngine, AKeyAnotherProgramHoldsIsTheInstallError)
+TEST_F(XcbEngine, AKeyAnotherProgramHoldsIsTheInstallErrorAndOursOnceItLetsGo)
 {
     int out[2];
     ASSERT_EQ(::pipe2(out, O_CLOEXEC), 0);
-    const Client helper({HOTKEY_GRAB_HELPER}, out[1]);
+    std::optional<Client> helper(std::in_place, std::vector<std::string>{HOTKEY_GRAB_HELPER}, out[1]);
     ::close(out[1]);
     auto line = [&] {
         std::string text;
@@ -270,7 +271,18 @@ TEST_F(XcbEngine, AKeyAnotherProgramHoldsIsTheInstallError)
     int &other = install(Key::make('Y', Key::kCtrl | Key::kAlt));
     xdotool({"key", "ctrl+alt+y"});
     EXPECT_TRUE(QTest::qWaitFor([&] { return other == 1; }, 10000));
+
+    // Once the other program has let go, the key is ours without registering it again: X tells no
+    // one, so the engine tries again now and then.
+    helper.reset();
     ::close(out[0]);
+    const int &spoken = counts[852];
+    bool taken = false;
+    for (int i = 0; i < 40 && !taken; ++i) {
+        xdotool({"key", "ctrl+alt+t"});
+        taken = QTest::qWaitFor([&] { return spoken > 0; }, 500);
+    }
+    EXPECT_TRUE(taken);
 }
 
 TEST_F(XcbEngine, TheFocusedXtermDoesNotGetTheHotKey)

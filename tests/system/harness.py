@@ -4,10 +4,14 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
 import unittest
+import wave
+
+VOICE_CLIPS = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "voice")
 
 FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
@@ -155,6 +159,65 @@ class Display:
         _release_xserver_lock()
 
 
+# One alarm record: 261 bytes, packed, little-endian.
+ALARM_RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
+assert ALARM_RECORD.size == 261
+
+
+def _counted(text):
+    data = text.encode()
+    return len(data), data.ljust(100, b"\0")
+
+
+def daily_alarm(text, hour, minute, stop=None, wave="NONE"):
+    """A Daily alarm record at hour:minute, with a stop time when stop = (hour, minute)."""
+    start = (hour * 60 + minute) / 1440.0
+    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
+    return ALARM_RECORD.pack(*_counted(text), *_counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
+                             1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
+
+
+def alarm_file(records):
+    """The alarm file's 50 records: those given, then free ones."""
+    free = ALARM_RECORD.pack(*_counted(""), *_counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
+    return b"".join(records) + free * (50 - len(records))
+
+
+class VoiceClips:
+    """The voice clips as the device plays them, to find them sample for sample in a capture: a stretch
+    from the middle of each, which is free of any ramp at the ends."""
+
+    NAMES = ["WAVEFILE_%d" % n for n in list(range(0, 21)) + [30, 40, 50]] + ["WAVEFILE_OCLOCK"]
+
+    def __init__(self, seconds=0.1):
+        self.samples = {}
+        for name in self.NAMES:
+            data = self.as_output(name)
+            n = int(44100 * seconds) * 4
+            start = (len(data) // 2 - n // 2) // 4 * 4
+            self.samples[name] = data[start:start + n]
+
+    @staticmethod
+    def as_output(name):
+        """44100 Hz 16-bit mono clips come out as the same samples on both channels."""
+        with wave.open(os.path.join(VOICE_CLIPS, name + ".wav")) as w:
+            assert w.getframerate() == 44100 and w.getsampwidth() == 2 and w.getnchannels() == 1
+            mono = w.readframes(w.getnframes())
+        out = bytearray()
+        for i in range(0, len(mono), 2):
+            out += mono[i:i + 2] * 2
+        return bytes(out)
+
+    def spoken(self, capture):
+        """The clips found in the capture, in the order they were first played."""
+        found = [(capture.find(sample), name) for name, sample in self.samples.items() if sample in capture]
+        return [name for _, name in sorted(found)]
+
+    def count(self, capture, name):
+        """How often the clip was played."""
+        return capture.count(self.samples[name])
+
+
 class Clock:
     """One run of the program with a data folder of its own."""
 
@@ -233,6 +296,21 @@ class Clock:
     def sound_after(self, offset):
         """Whether anything but silence was played after that many bytes of the capture."""
         return any(self.audio()[offset:])
+
+    def wait_until_quiet(self, seconds=2.5, timeout=30):
+        """Waits until the sound device has written nothing for that long: the device is paused while
+        nothing plays, so whatever was asked for has been said (a request made while the clock speaks
+        is said at the next tick, well within that time)."""
+        last, since = len(self.audio()), time.monotonic()
+        deadline = since + timeout
+        while time.monotonic() < deadline:
+            time.sleep(0.1)
+            now = len(self.audio())
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= seconds:
+                return True
+        return False
 
     def close_through_wm(self, timeout=10):
         for window in self.main_windows():

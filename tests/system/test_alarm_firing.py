@@ -1,29 +1,11 @@
 """Alarms firing in the real program: a program started and closed again, a message window, a CMD line."""
 import configparser
-import struct
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, titled, wait_for
+from harness import ALARM_RECORD, ClockTestCase, Clock, alarm_file, daily_alarm, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
-
-# One alarm record: 261 bytes, packed, little-endian.
-RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
-assert RECORD.size == 261
-
-
-def counted(text):
-    data = text.encode()
-    return len(data), data.ljust(100, b"\0")
-
-
-def daily(text, hour, minute, stop=None, wave="NONE"):
-    """A Daily alarm at hour:minute, with a stop time when stop = (hour, minute)."""
-    start = (hour * 60 + minute) / 1440.0
-    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
-    return RECORD.pack(*counted(text), *counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
-                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
 
 
 class AlarmFiringTest(ClockTestCase):
@@ -36,12 +18,11 @@ class AlarmFiringTest(ClockTestCase):
         # Well before the minute: a first start on a fresh machine can take seconds.
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
         records = [
-            daily("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
-            daily("Meeting at ten", 9, 0),
-            daily("CMD 15MIN", 9, 0),
+            daily_alarm("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
+            daily_alarm("Meeting at ten", 9, 0),
+            daily_alarm("CMD 15MIN", 9, 0),
         ]
-        empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
-        self.clock.write_file("Alarm.REc", b"".join(records) + empty * (50 - len(records)), "wb")
+        self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()
@@ -64,7 +45,7 @@ class AlarmFiringTest(ClockTestCase):
         self.assertEqual(ini["Voice"]["HowOften"], "15")
         # The run's bookkeeping is in the alarm file: the next run is tomorrow 9:00, the instance kept.
         data = self.clock.read_file("Alarm.REc", "rb")
-        first = RECORD.unpack(data[:261])
+        first = ALARM_RECORD.unpack(data[:261])
         self.assertGreaterEqual(first[-1], 32)
         self.assertAlmostEqual(first[-5], 45419 + 9 / 24.0, places=6)  # 7 May 2024 9:00
 

@@ -1,52 +1,23 @@
 """The spoken time from the real program: the right clips at the announcing minute, silence at the others,
 and a second copy making it speak at once. Sound is captured with SDL's disk driver."""
-import os
 import sys
 import time
 import unittest
-import wave
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, VoiceClips, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
-CLIPS = os.path.join(os.path.dirname(__file__), "..", "..", "resources", "voice")
-
-
-def clip_as_output(name):
-    """A clip as the device plays it: 44100 Hz 16-bit mono clips come out as the same samples on both channels."""
-    with wave.open(os.path.join(CLIPS, name + ".wav")) as w:
-        assert w.getframerate() == 44100 and w.getsampwidth() == 2 and w.getnchannels() == 1
-        mono = w.readframes(w.getnframes())
-    out = bytearray()
-    for i in range(0, len(mono), 2):
-        out += mono[i:i + 2] * 2
-    return bytes(out)
-
-
-def middle(data, seconds=0.1):
-    """A stretch from the middle of a clip: it is free of any ramp at the ends."""
-    n = int(44100 * seconds) * 4
-    start = (len(data) // 2 - n // 2) // 4 * 4
-    return data[start:start + n]
 
 
 class VoiceTest(ClockTestCase):
     @classmethod
     def setUpClass(cls):
         super().setUpClass()
-        cls.clips = {name: middle(clip_as_output(name)) for name in
-                     ["WAVEFILE_%d" % n for n in list(range(0, 21)) + [30, 40, 50]] + ["WAVEFILE_OCLOCK"]}
-
+        cls.clips = VoiceClips()
 
     def spoken(self):
         """The clips found in the capture, in the order they were played."""
-        try:
-            with open(self.clock.audio_file, "rb") as f:
-                data = f.read()
-        except OSError:
-            return []
-        found = [(data.find(sample), name) for name, sample in self.clips.items() if data.find(sample) >= 0]
-        return [name for _, name in sorted(found)]
+        return self.clips.spoken(self.clock.audio())
 
     def test_speaks_the_right_clips_at_the_announcing_minute_only(self):
         self.clock = Clock(PROGRAM, self.display, faketime="2026-03-04 10:11:00")
