@@ -48,12 +48,13 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     auto *what = textLabel(QStringLiteral("A talking desk clock: it shows the time, speaks it aloud, and "
                                           "runs alarms, timers and a CD player."),
                            "Description", this);
-    auto *licence =
-        textLabel(QStringLiteral("Free software under the GNU General Public License, version 3 or (at your "
-                                 "option) any later version (GPL-3.0-or-later). It comes with ABSOLUTELY NO "
-                                 "WARRANTY. The licence is in the file COPYING that comes with the program, "
-                                 "and at https://www.gnu.org/licenses/."),
-                  "Licence", this);
+    auto *licence = textLabel(QStringLiteral("Licence: GPL-3.0-or-later"), "Licence", this);
+    auto *terms = textLabel(
+        QStringLiteral("Free software under the GNU General Public License, version 3 or (at your "
+                       "option) any later version. It comes with ABSOLUTELY NO WARRANTY. The licence "
+                       "is in the file COPYING that comes with the program, and at "
+                       "https://www.gnu.org/licenses/."),
+        "LicenceTerms", this);
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
     auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
@@ -72,6 +73,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     texts->addWidget(what);
     texts->addSpacing(8);
     texts->addWidget(licence);
+    texts->addWidget(terms);
     texts->addSpacing(8);
     texts->addWidget(folderTitle);
     texts->addWidget(folder);

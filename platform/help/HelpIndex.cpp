@@ -52,6 +52,23 @@ int pageNumber(const QString &page)
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
+// About a line of the words around a place, cut at blanks, with "…" where words were left out.
+QString excerptAround(const QString &text, qsizetype at)
+{
+    qsizetype from = std::max<qsizetype>(0, at - 40);
+    qsizetype to = std::min<qsizetype>(text.size(), at + 80);
+    while (from > 0 && !text.at(from - 1).isSpace())
+        --from;
+    while (to < text.size() && !text.at(to).isSpace())
+        ++to;
+    QString excerpt = text.mid(from, to - from).simplified();
+    if (from > 0)
+        excerpt.prepend(QStringLiteral("… "));
+    if (to < text.size())
+        excerpt.append(QStringLiteral(" …"));
+    return excerpt;
+}
+
 } // namespace
 
 QString HelpIndex::titleOf(const QString &html)
@@ -139,14 +156,8 @@ QList<HelpIndex::Hit> HelpIndex::find(const QString &query) const
             continue;
         // The folded text keeps the places of the letters for the texts the topics are written in.
         QString excerpt;
-        if (first >= 0 && text.size() == topic.text.size()) {
-            const qsizetype from = std::max<qsizetype>(0, first - 40);
-            excerpt = topic.text.mid(from, 120).simplified();
-            if (from > 0)
-                excerpt.prepend(QStringLiteral("… "));
-            if (from + 120 < topic.text.size())
-                excerpt.append(QStringLiteral(" …"));
-        }
+        if (first >= 0 && text.size() == topic.text.size())
+            excerpt = excerptAround(topic.text, first);
         found.append({{topic.page, topic.title, excerpt}, inTitle, count});
     }
     std::stable_sort(found.begin(), found.end(), [](const Scored &a, const Scored &b) {

@@ -4,6 +4,7 @@
 #include "app/mainwindow/AboutBox.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
+#include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpIndex.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/FakeServices.h"
@@ -14,6 +15,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -166,6 +168,34 @@ TEST(HelpTopics, EveryTopicHasATitleAndSaysSomething)
         EXPECT_FALSE(HelpIndex::titleOf(html).isEmpty()) << name.toStdString();
         EXPECT_GT(HelpIndex::textOf(html).size(), 100) << name.toStdString();
     }
+}
+
+TEST(HelpTopics, TheSearchFieldListsTheTopicsThatHoldTheWords)
+{
+    testApplication();
+    HelpWindow::showTopic(26);
+    HelpWindow *help = HelpWindow::current();
+    ASSERT_NE(help, nullptr);
+    EXPECT_EQ(help->windowTitle(), "Hora Vox Help - Alarm Setup");
+
+    help->searchField()->setFocus();
+    QTest::keyClicks(help->searchField(), "cdrom shuffle");
+    QTest::keyClick(help->searchField(), Qt::Key_Return);
+    EXPECT_EQ(help->windowTitle(), "Hora Vox Help - Search");
+    const QString results = help->browser()->toHtml();
+    EXPECT_TRUE(results.contains("topic30.html")) << results.toStdString();
+    EXPECT_TRUE(help->browser()->toPlainText().contains("Alarm texts"));
+    EXPECT_FALSE(results.contains("topic26.html"));
+
+    // A result is a link like any other, and Back returns to the results.
+    help->browser()->setSource(QUrl("topic30.html"));
+    EXPECT_EQ(help->windowTitle(), "Hora Vox Help - Alarm texts");
+    help->browser()->backward();
+    EXPECT_EQ(help->windowTitle(), "Hora Vox Help - Search");
+
+    help->search("zzyzx");
+    EXPECT_TRUE(help->browser()->toPlainText().contains("No topic holds all of the words"));
+    delete help;
 }
 
 TEST(HelpTopics, TheAboutBoxGivesVersionLicenceAndDataFolder)
