@@ -1,15 +1,10 @@
 // The help topics: every help context number the program's windows carry has a topic of its own, every
 // topic can be reached from the contents, no link is broken, and the about box says what it must.
-#include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
-#include "app/mainwindow/Newclock.h"
-#include "app/windows/ProgramWindows.h"
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpIndex.h"
 #include "platform/help/HelpWindow.h"
-#include "tests/support/FakeServices.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestApplication.h"
+#include "tests/support/ProgramRig.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -39,22 +34,14 @@ using Numbers = std::map<int, QString>;
 // The numbers the windows carry once they are made: every window the register opens.
 Numbers numbersOfTheWindows()
 {
-    testApplication();
-    TempFolder folder;
-    FakeServices fakes;
-    fakes.clock.set(encodeDateTime(2024, 5, 6, 9, 0));
-    Application app(folder.path(), fakes.services());
-    ProgramWindows windows(app, nullptr);
-    TMain main(app);
-    windows.setMainWindow(&main);
-    main.show();
-    app.openOptions();
-    app.openAlarmEditor();
-    app.openCdPlayer();
-    app.openTimerUp();
-    app.openTimerDown();
-    app.openAbout();
-    windows.openMessageAlarm("Tea", "NONE");
+    ProgramRig rig;
+    rig.app.openOptions();
+    rig.app.openAlarmEditor();
+    rig.app.openCdPlayer();
+    rig.app.openTimerUp();
+    rig.app.openTimerDown();
+    rig.app.openAbout();
+    rig.windows.openMessageAlarm("Tea", "NONE");
     QApplication::processEvents();
 
     Numbers numbers;
@@ -62,10 +49,6 @@ Numbers numbersOfTheWindows()
         if (const int n = w->property("helpContext").toInt())
             numbers.emplace(n, w->window()->objectName() + QLatin1Char('/') + w->objectName());
     }
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != &main)
-            w->close();
-    QApplication::processEvents();
     return numbers;
 }
 
