@@ -33,6 +33,8 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     setObjectName(QStringLiteral("AboutBox"));
     HelpContext::set(this, kAboutHelp);
     setWindowTitle(QStringLiteral("About Hora Vox"));
+    // A fixed box: a title and a close button, nothing to minimize or maximize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
 
     auto *icon = new QLabel(this);
     icon->setObjectName(QStringLiteral("Icon"));
