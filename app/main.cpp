@@ -31,6 +31,18 @@
 
 namespace {
 
+constexpr const char *kUsage =
+    "Usage: horavox [-iconic] [toolkit options]\n"
+    "Hora Vox, a talking desk clock: it shows the time, speaks it, and runs alarms and timers.\n"
+    "\n"
+    "  -iconic     start minimized\n"
+    "  --help      show this text and end\n"
+    "  --version   show the version and end\n"
+    "\n"
+    "Started while a clock is running, it asks that clock to speak the time and come to the front.\n"
+    "Settings and alarms are kept in $HORAVOX_HOME, else $XDG_CONFIG_HOME/horavox, else\n"
+    "~/.config/horavox. The hot key, Ctrl+Alt+T unless another is chosen, speaks the time.\n";
+
 // Says why the clock cannot run, in a box when there is a display to show one.
 int refuseToRun(int argc, char *argv[], const std::string &why)
 {
@@ -46,10 +58,15 @@ int refuseToRun(int argc, char *argv[], const std::string &why)
 
 int main(int argc, char *argv[])
 {
-    // -iconic starts the clock minimized; the other arguments go to the toolkit.
+    // -iconic starts the clock minimized; the other arguments go to the toolkit. --help and --version
+    // answer and end before anything else, so they never start or wake a clock.
     bool iconic = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) {
+            std::fputs(argv[i][2] == 'h' ? kUsage : "Hora Vox " HORAVOX_VERSION "\n", stdout);
+            return 0;
+        }
         if (std::strcmp(argv[i], "-iconic") == 0)
             iconic = true;
         else
@@ -95,7 +112,7 @@ int main(int argc, char *argv[])
     QApplication qtApp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Hora Vox"));
     QApplication::setApplicationVersion(QStringLiteral(HORAVOX_VERSION));
-    QApplication::setDesktopFileName(QStringLiteral("horavox"));
+    QApplication::setDesktopFileName(QStringLiteral(HORAVOX_APP_ID));
     QApplication::setWindowIcon(makeAppIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     HelpContext::installF1(&qtApp);

@@ -1,11 +1,13 @@
-// The about box: the product's name, version and a line about what it does.
+// The about box: the product's name, version, what it is, its licence and the folder of its files.
 #pragma once
 
 #include <QDialog>
+
+class Application;
 
 class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(QWidget *parent = nullptr);
+    explicit AboutBox(Application &app, QWidget *parent = nullptr);
 };

@@ -112,7 +112,7 @@ void ProgramWindows::openAbout()
         raise(m_about);
         return;
     }
-    auto *about = new AboutBox(m_main);
+    auto *about = new AboutBox(m_app, m_main);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::WindowModal);
     m_about = about;

@@ -4,9 +4,7 @@
 #include "app/mainwindow/AboutBox.h"
 #include "app/mainwindow/Newclock.h"
 #include "app/msgalarm/Mymsgbox.h"
-#include "tests/support/FakeServices.h"
-#include "tests/support/TempFolder.h"
-#include "tests/support/TestApplication.h"
+#include "tests/support/ProgramRig.h"
 
 #include <QMessageBox>
 #include <QTest>
@@ -27,15 +25,9 @@ template <typename T> int openWindows()
 
 TEST(ProgramWindows, OpenOrRaiseGivesOneWindowAndMessageAlarmsOneEach)
 {
-    testApplication();
-    TempFolder folder;
-    FakeServices fakes;
-    fakes.clock.set(encodeDateTime(2024, 5, 6, 9, 0));
-    Application app(folder.path(), fakes.services());
-    ProgramWindows windows(app, nullptr);
-    TMain main(app);
-    windows.setMainWindow(&main);
-    main.show();
+    ProgramRig rig;
+    Application &app = rig.app;
+    ProgramWindows &windows = rig.windows;
 
     app.openAbout();
     app.openAbout();
@@ -53,8 +45,4 @@ TEST(ProgramWindows, OpenOrRaiseGivesOneWindowAndMessageAlarmsOneEach)
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->windowTitle(), "Hora Vox");
     EXPECT_EQ(box->text(), "Something went wrong");
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (w != &main)
-            w->close();
-    QApplication::processEvents();
 }

@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, VoiceClips, alarm_file, daily_alarm, wait_for
+from harness import ClockTestCase, Clock, VoiceClips, alarm_file, daily_alarm, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 GRAB_HELPER = sys.argv.pop(1) if len(sys.argv) > 1 else "hotkey_grab_helper"

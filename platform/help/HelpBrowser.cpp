@@ -1,0 +1,75 @@
+// Search results are a page of their own, made when it is opened, so Back and Forward and the links
+// work on them as on every topic.
+#include "platform/help/HelpBrowser.h"
+
+#include <QUrlQuery>
+
+namespace {
+
+const QString kFolder = QStringLiteral(":/help");
+const QString kSearchPage = QStringLiteral("search.html");
+
+} // namespace
+
+QUrl HelpBrowser::searchUrl(const QString &words)
+{
+    QUrl url(kSearchPage);
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("q"), words);
+    url.setQuery(query);
+    return url;
+}
+
+HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
+{
+    setObjectName(QStringLiteral("HelpBrowser"));
+    setAccessibleName(QStringLiteral("Help topic"));
+    setOpenLinks(true);
+    setOpenExternalLinks(false);
+    setSearchPaths({kFolder});
+    document()->setDefaultStyleSheet(QStringLiteral("h2, h3 { color: #000080; } th { text-align: left; }"));
+}
+
+const HelpIndex &HelpBrowser::index()
+{
+    if (!m_indexed) {
+        m_index = HelpIndex::fromFolder(kFolder);
+        m_indexed = true;
+    }
+    return m_index;
+}
+
+QVariant HelpBrowser::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::HtmlResource && name.path().endsWith(kSearchPage))
+        return resultsPage(QUrlQuery(name).queryItemValue(QStringLiteral("q"), QUrl::FullyDecoded));
+    return QTextBrowser::loadResource(type, name);
+}
+
+QString HelpBrowser::resultsPage(const QString &words)
+{
+    const QList<HelpIndex::Hit> hits = index().find(words);
+    QString html = QStringLiteral("<html><head><title>Search</title></head><body><h2>Search</h2>");
+    if (words.trimmed().isEmpty()) {
+        html += QStringLiteral("<p>Type one or more words into the search field and press Return: the "
+                               "topics that hold all of them are listed here.</p>");
+    } else if (hits.isEmpty()) {
+        html += QStringLiteral("<p>No topic holds all of the words <b>%1</b>. Try fewer words, or the "
+                               "start of a word.</p>")
+                    .arg(words.toHtmlEscaped());
+    } else {
+        html += QStringLiteral("<p>%1 holding <b>%2</b>:</p><ul>")
+                    .arg(hits.size() == 1 ? QStringLiteral("One topic")
+                                          : QStringLiteral("%1 topics").arg(hits.size()),
+                         words.toHtmlEscaped());
+        for (const HelpIndex::Hit &hit : hits) {
+            html += QStringLiteral("<li><a href=\"%1\">%2</a>").arg(hit.page, hit.title.toHtmlEscaped());
+            if (!hit.excerpt.isEmpty())
+                html += QStringLiteral("<br><small>%1</small>").arg(hit.excerpt.toHtmlEscaped());
+            html += QStringLiteral("</li>");
+        }
+        html += QStringLiteral("</ul>");
+    }
+    html += QStringLiteral("<p><a href=\"index.html\">Contents</a></p></body></html>");
+    return html;
+}
