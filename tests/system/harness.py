@@ -3,6 +3,7 @@ import fcntl
 import os
 import shutil
 import signal
+import struct
 import subprocess
 import tempfile
 import time
@@ -11,6 +12,30 @@ import unittest
 FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1",
                                  "/usr/lib/aarch64-linux-gnu/faketime/libfaketime.so.1")
                      if os.path.exists(p)), None)
+
+
+# One alarm record: 261 bytes, packed, little-endian.
+RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
+assert RECORD.size == 261
+
+
+def counted(text):
+    data = text.encode()
+    return len(data), data.ljust(100, b"\0")
+
+
+def daily(text, hour, minute, stop=None, wave="NONE"):
+    """A Daily alarm at hour:minute, with a stop time when stop = (hour, minute)."""
+    start = (hour * 60 + minute) / 1440.0
+    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
+    return RECORD.pack(*counted(text), *counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
+                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
+
+
+def alarm_file(records):
+    """The alarm file holding these records in its first slots, the other slots free."""
+    empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
+    return b"".join(records) + empty * (50 - len(records))
 
 
 def wait_for(predicate, timeout=10.0, step=0.05):

@@ -1,30 +1,11 @@
 """Alarms firing in the real program: a program started and closed again, a message window, a CMD line."""
 import configparser
-import struct
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
-
-# One alarm record: 261 bytes, packed, little-endian.
-RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
-assert RECORD.size == 261
-
-
-def counted(text):
-    data = text.encode()
-    return len(data), data.ljust(100, b"\0")
-
-
-def daily(text, hour, minute, stop=None, wave="NONE"):
-    """A Daily alarm at hour:minute, with a stop time when stop = (hour, minute)."""
-    start = (hour * 60 + minute) / 1440.0
-    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
-    return RECORD.pack(*counted(text), *counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
-                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
-
 
 class AlarmFiringTest(ClockTestCase):
     def tearDown(self):
@@ -40,8 +21,7 @@ class AlarmFiringTest(ClockTestCase):
             daily("Meeting at ten", 9, 0),
             daily("CMD 15MIN", 9, 0),
         ]
-        empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
-        self.clock.write_file("Alarm.REc", b"".join(records) + empty * (50 - len(records)), "wb")
+        self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()
