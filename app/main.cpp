@@ -7,6 +7,7 @@
 #include "app/windows/ProgramWindows.h"
 #include "cdplayer/cdio/CdioDevice.h"
 #include "hotkey/x11/XcbMacroEngine.h"
+#include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
 #include "platform/ShutdownWatch.h"
@@ -100,12 +101,14 @@ int main(int argc, char *argv[])
     HelpContext::installF1(&qtApp);
 
     SystemClock clock;
+    BootClock elapsed;
     SdlSound sound;
     CdioDevice cd(sound);
     QtClipSource clips;
     XcbDesktop desktop;
     XcbMacroEngine macroEngine;
-    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd});
+    Application app(folder,
+                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);

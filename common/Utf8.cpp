@@ -60,6 +60,22 @@ std::size_t utf8Length(std::string_view text)
     return count;
 }
 
+std::string utf8Shown(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = charLength(text, i);
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (n == 1 && c >= 0x80)
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
 std::string asciiUpper(std::string_view text)
 {
     std::string out(text);

@@ -14,5 +14,9 @@ std::string_view utf8CutChars(std::string_view text, std::size_t maxChars);
 // The number of characters, counted as utf8CutChars counts them.
 std::size_t utf8Length(std::string_view text);
 
+// The text as it can be shown: each byte that is not part of a valid UTF-8 character becomes U+FFFD.
+// Valid text comes back unchanged.
+std::string utf8Shown(std::string_view text);
+
 // Upper case of the ASCII letters only; other bytes stay as they are.
 std::string asciiUpper(std::string_view text);

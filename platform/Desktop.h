@@ -1,5 +1,13 @@
-// The other programs' windows on the desktop, as the alarms reach them.
+// The desktop as the clock reaches it: other programs' windows (closed, minimized, their titles), the
+// window the user works in, and the free resources.
 #pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// A top-level window of any program; 0 is no window.
+using WindowId = std::uint32_t;
 
 class Desktop
 {
@@ -13,4 +21,25 @@ public:
     // Shows the process's first windows minimized (iconified) instead of normal: the windows that
     // appear within the next few seconds are iconified as soon as they are seen.
     virtual void minimizeWindowsOfProcess(int pid) = 0;
+
+    // The window the user is working in, 0 when there is none.
+    virtual WindowId activeWindow() = 0;
+    // The window that owns a dialog, 0 when the window is no program's dialog.
+    virtual WindowId ownerWindow(WindowId window) = 0;
+    // A window's title in UTF-8; empty when it has none or is gone.
+    virtual std::string windowTitle(WindowId window) = 0;
+    // Writes a title over the window's own. The first write keeps the window's own title, which
+    // restoreWindowTitle puts back; a title the window gives itself meanwhile becomes its own.
+    virtual void setWindowTitle(WindowId window, const std::string &title) = 0;
+    // The window's own title again, exactly as the window had it; nothing when it was never written.
+    virtual void restoreWindowTitle(WindowId window) = 0;
+
+    // The free resources in percent (0..100): the memory still available.
+    virtual int freeResourcesPercent() = 0;
+
+    // Called from the event loop when the active window or the watched window's title may have
+    // changed; an empty function stops the calls.
+    virtual void setTitleListener(std::function<void()> listener) = 0;
+    // The one window whose title changes are told (0: none).
+    virtual void watchTitle(WindowId window) = 0;
 };

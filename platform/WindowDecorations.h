@@ -14,3 +14,9 @@ bool setTitleBarShown(QWidget *window, bool shown);
 // it comes from the window manager's notices, which some window managers get wrong (icewm reports a
 // stay-on-top window a title bar's height too low); off X11 this is the toolkit's geometry.
 QRect clientGeometryOnScreen(const QWidget *window);
+
+// Asks the window manager to keep the window above the others, or no longer: a _NET_WM_STATE request for
+// a window it manages (in place, the window stays mapped), the property itself for one not mapped yet
+// (Qt merges it into what it sets when it maps the window). Qt's own flag change would make the window
+// anew at its next show, losing the decorations set above. Returns false off X11.
+bool setStaysOnTop(QWidget *window, bool above);

@@ -18,15 +18,17 @@
 
 Application::Application(std::string dataFolder, const ClockServices &services)
     : m_state(std::move(dataFolder)), m_services(services), m_announcer(services.sound, services.clips),
-      m_tick(services.clock, m_state.settings, *this),
+      m_tick(services.clock, m_state.settings, *this), m_titleBar(services.desktop, m_state.settings),
       m_alarmActions(m_state.settings, m_state.cdPlayer, services.sound, services.launcher, services.desktop,
                      *this, [this](SettingsKey key) { settingChanged(key); }),
       m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions),
+      m_player(m_state.cdPlayer, services.cd, services.clock, dataFile(kDiscCatalogueName)),
       MacroSet1(services.macros)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
+    m_services.desktop.setTitleListener([this] { titleBarChanged(); });
     // A sound device that cannot be opened is said once (and again after it has worked in between).
     m_services.sound.setProblemHandler([this](const std::string &text) { startupNotice(text); });
 }
@@ -48,6 +50,8 @@ void Application::showStartupNotices()
 
 Application::~Application()
 {
+    m_services.desktop.setTitleListener({});
+    restoreTitleBar();
     m_services.sound.setProblemHandler({});
     MacroSet1.UninstallHook();
 }
@@ -85,6 +89,9 @@ void Application::FormCreate(ClockView &view)
         m_creationError = e.what();
         m_startupNotices.push_back(m_creationError);
     }
+    // The window the user works in carries the title-bar clock from the start, not from the first
+    // event or the first whole minute.
+    titleBarChanged();
 }
 
 void Application::detachView()
@@ -95,6 +102,8 @@ void Application::detachView()
 void Application::settingChanged(SettingsKey key)
 {
     m_state.settingsFile.markChanged(key);
+    if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
+        titleBarOptionsChanged();
     if (m_view &&
         (key == SettingsKey::ShowSec || key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
@@ -105,6 +114,7 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     m_state.settings = settings;
     m_state.hotKey = hotKey;
     m_state.settingsFile.markAllChanged();
+    titleBarOptionsChanged();
     try {
         AnnounceTimeHotKey::rearm(MacroSet1, m_state.hotKey, [this] { AnnounceTimeCallback(); });
     } catch (const std::runtime_error &e) {
@@ -196,6 +206,7 @@ void Application::showHelp(int context)
 void Application::closeAccepted()
 {
     m_closePending = false;
+    restoreTitleBar();
     if (m_dosLine) {
         const auto [program, parameters] = *m_dosLine;
         m_dosLine.reset();
@@ -214,13 +225,43 @@ void Application::closeRefused()
 bool Application::needsEverySecond() const
 {
     const TClockSettings &s = m_state.settings;
-    return s.ShowSec || s.TitleBarClock || s.TitleBarRes;
+    return s.ShowSec || s.TitleBarRes;
+}
+
+void Application::restoreTitleBar()
+{
+    m_titleBar.restore();
+}
+
+void Application::titleBarChanged()
+{
+    const TClockSettings &s = m_state.settings;
+    if (s.TitleBarClock || s.TitleBarRes)
+        m_titleBar.TitleBarStep(ReadClock(m_services.clock.Now(), s.ShowSec).text);
+}
+
+void Application::titleBarOptionsChanged()
+{
+    if (m_state.settings.TitleBarClock || m_state.settings.TitleBarRes)
+        titleBarChanged();
+    else
+        restoreTitleBar();
 }
 
 void Application::setClockText(const std::string &text)
 {
     if (m_view)
         m_view->setClockText(text);
+}
+
+void Application::titleBarStep(const std::string &displayText)
+{
+    m_titleBar.TitleBarStep(displayText);
+}
+
+void Application::titleBarDisplayStep()
+{
+    m_titleBar.DisplayStep();
 }
 
 void Application::shrinkClockFont()

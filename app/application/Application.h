@@ -11,6 +11,8 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
+#include "cdplayer/CdPlayer.h"
+#include "app/titlebar/TitleBar.h"
 #include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
@@ -36,6 +38,8 @@ public:
     const HotKeySettings &hotKey() const { return m_state.hotKey; }
     AlarmTable &alarmTable() { return m_state.alarmTable; }
     CdPlayerState &cdPlayer() { return m_state.cdPlayer; }
+    // The CD player's state and rules, beside those flags: they outlive the player window.
+    CdPlayer &player() { return m_player; }
     // "Horavox.ini": the settings and the windows' placements.
     Profile &profile() { return m_state.profile; }
     const std::string &dataFolder() const { return m_state.dataFolder; }
@@ -51,8 +55,10 @@ public:
     Desktop &desktop() { return m_services.desktop; }
     // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
     CdAudioDevice &cdDevice() { return m_services.cd; }
+    const ElapsedClock &elapsedClock() const { return m_services.elapsed; }
 
     ClockTick &tick() { return m_tick; }
+    TitleBar &titleBar() { return m_titleBar; }
     // The hot-key service's component; the options dialog's key chooser works on its engine.
     TMacroSet &macroSet() { return MacroSet1; }
     AlarmActions &alarmActions() { return m_alarmActions; }
@@ -116,14 +122,20 @@ public:
     void closeAccepted();
     void closeRefused();
 
-    // Whether the clock has anything to do between whole minutes: seconds shown, or a title bar to keep.
+    // Whether the clock has anything to do between whole minutes: seconds shown, or the free resources
+    // to follow in a title. The title-bar clock alone follows the windows by the desktop's events.
     bool needsEverySecond() const;
+
+    // The window decorated last gets its own title back (both title-bar options off, the clock ends).
+    void restoreTitleBar();
 
 private:
     // TickHost
     void setClockText(const std::string &text) override;
     void shrinkClockFont() override;
     void tickFinished() override;
+    void titleBarStep(const std::string &displayText) override;
+    void titleBarDisplayStep() override;
     // SettingsLoadHost
     void showAnalogClock() override;
     void registerHotKey() override;
@@ -138,12 +150,20 @@ private:
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
 
+    // The desktop tells of another active window or a new title: the title-bar step runs at once.
+    void titleBarChanged();
+    // After a change of settings: the title-bar step runs at once, or with both options off the
+    // decorated window is given back.
+    void titleBarOptionsChanged();
+
     ClockState m_state;
     ClockServices m_services;
     Announcer m_announcer;
     ClockTick m_tick;
+    TitleBar m_titleBar;
     AlarmActions m_alarmActions;
     AlarmPasses m_alarmPasses;
+    CdPlayer m_player;
     TMacroSet MacroSet1;
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;

@@ -5,6 +5,7 @@ class CdAudioDevice;
 class ClipSource;
 class Clock;
 class Desktop;
+class ElapsedClock;
 class Launcher;
 class MacroEngine;
 class ProgramRestart;
@@ -17,7 +18,8 @@ struct ClockServices
     ClipSource &clips;
     Launcher &launcher;
     Desktop &desktop;
-    ProgramRestart &restart; // a DOS line: the program runs while the clock is closed
-    MacroEngine &macros;     // the global hot key
-    CdAudioDevice &cd;       // the CD drive (or disc image); a disc plays on when the player closes
+    ProgramRestart &restart;     // a DOS line: the program runs while the clock is closed
+    MacroEngine &macros;         // the global hot key
+    CdAudioDevice &cd;           // the CD drive (or disc image); a disc plays on when the player closes
+    const ElapsedClock &elapsed; // how long something took: the timers
 };

@@ -3,13 +3,15 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
+#include "app/mainwindow/MainWindowAccessible.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
 #include "app/tick/ReadClock.h"
 #include "app/tick/TickSchedule.h"
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockAccessible.h"
+#include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
@@ -19,9 +21,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
 #include <QToolButton>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 
@@ -59,8 +63,11 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     resize(204, 104);
     move(268, 144);
 
+    ClockAccessible::install();
+    MainWindowAccessible::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setAccessibleName(QStringLiteral("Speed bar"));
     Panel1->setAutoFillBackground(true);
     buildSpeedBar();
 
@@ -76,6 +83,14 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     AnalogClock1->setToolTip(Panel2->toolTip());
     AnalogClock1->hide();
     connect(AnalogClock1, &TAnalogClock::clicked, this, &TMain::toggleSpeedBar);
+
+    // From the keyboard: Tab reaches the speed buttons and the clock; Space or Return on the clock
+    // hides or shows the speed bar; a screen reader reads the time the clock shows.
+    for (QWidget *clock : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(AnalogClock1)}) {
+        clock->setFocusPolicy(Qt::StrongFocus);
+        clock->installEventFilter(this);
+    }
+    Panel2->setAccessibleDescription(Panel2->toolTip());
 
     buildMenus();
     Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Main");
@@ -111,7 +126,9 @@ void TMain::buildSpeedBar()
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
         button->setGeometry(1 + 26 * i, 1, 25, 25);
         button->setAutoRaise(true);
-        button->setFocusPolicy(Qt::NoFocus);
+        button->setFocusPolicy(Qt::TabFocus);
+        button->setAccessibleName(QString::fromLatin1(kHints[i]));
+        button->installEventFilter(this);
         button->setIcon(speedButtonPicture(kPictures[i], devicePixelRatioF()));
         button->setIconSize(QSize(18, 18));
         button->setToolTip(QString::fromLatin1(kHints[i]));
@@ -181,7 +198,7 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
     applyBevel(s.BevelOuter, outer);
     Panel2->setBevels(outer, inner);
     m_app.settings().ScaleBase = 66;
-    Panel2->setText(QString::fromStdString(ReadClock(m_app.clock().Now(), s.ShowSec).text));
+    showTime(QString::fromStdString(ReadClock(m_app.clock().Now(), s.ShowSec).text));
     if (form == DisplayForm::Options || !isMinimized())
         refit(ScaleRounding::Truncate);
     if (form == DisplayForm::Options)
@@ -190,18 +207,16 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
 
 void TMain::setStayOnTop(bool onTop)
 {
-    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) == onTop)
+    Qt::WindowFlags flags = windowFlags();
+    if (flags.testFlag(Qt::WindowStaysOnTopHint) == onTop)
         return;
-    const bool shown = isVisible();
-    const QRect place = geometry();
-    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    // Changing a window flag unmaps the window: put it back where it was, with its title-bar state.
-    if (!SpeedBarShown)
-        setTitleBarShown(this, false);
-    if (shown) {
-        setGeometry(place);
-        show();
-    }
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    // Not through setWindowFlags: it unmaps the window and maps it anew (elsewhere), or makes the native
+    // window anew at its next show, without the title-bar state. A window not made yet takes the flag
+    // when it is made; one that exists is told through the window manager, in place.
+    overrideWindowFlags(flags);
+    if (testAttribute(Qt::WA_WState_Created) && !setStaysOnTop(this, onTop) && windowHandle())
+        windowHandle()->setFlags(flags); // no X11: no window manager state to keep
 }
 
 void TMain::RestorePlacement()
@@ -319,6 +334,19 @@ void TMain::moveEvent(QMoveEvent *event)
         m_holdClock.invalidate(); // a move of the user's is kept
 }
 
+bool TMain::event(QEvent *event)
+{
+    // The toolkit may make the window's X window anew (a flag changed before the first show): the new
+    // one gets the toolkit's own decoration hints, so a hidden title bar is asked for again on it.
+    if (event->type() == QEvent::WinIdChange && !SpeedBarShown) {
+        QTimer::singleShot(0, this, [this] {
+            if (!SpeedBarShown)
+                setTitleBarShown(this, false);
+        });
+    }
+    return QWidget::event(event);
+}
+
 void TMain::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
@@ -332,7 +360,12 @@ void TMain::showEvent(QShowEvent *event)
     // is the user's.
     if (!m_settleStarted) {
         m_settleStarted = true;
-        QTimer::singleShot(kSettleMs, this, [this] { m_shownGeometry = geometry(); });
+        QTimer::singleShot(kSettleMs, this, [this] {
+            m_shownGeometry = geometry();
+            // Once more, should the toolkit have written its hints after the first time.
+            if (!SpeedBarShown)
+                setTitleBarShown(this, false);
+        });
     }
 }
 
@@ -365,6 +398,7 @@ void TMain::toggleSpeedBar()
         Panel2->setToolTip(QStringLiteral("Hide Speedbar"));
         AnalogClock1->setToolTip(Panel2->toolTip());
     }
+    Panel2->setAccessibleDescription(Panel2->toolTip());
     updateMinimumSize();
     layoutPanels();
     refit(ScaleRounding::Round);
@@ -405,7 +439,52 @@ void TMain::hideSpeedBar()
 
 void TMain::setClockText(const std::string &text)
 {
-    Panel2->setText(QString::fromStdString(text));
+    showTime(QString::fromStdString(text));
+}
+
+void TMain::showTime(const QString &text)
+{
+    Panel2->setText(text);
+    // The time as a screen reader reads it, in both displays; a change is announced as a new name.
+    if (Panel2->accessibleName() != text) {
+        Panel2->setAccessibleName(text);
+        AnalogClock1->setAccessibleName(text);
+    }
+}
+
+bool TMain::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    const auto *key = static_cast<QKeyEvent *>(event);
+    const bool press =
+        key->modifiers() == Qt::NoModifier &&
+        (key->key() == Qt::Key_Space || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter);
+    if (press && (watched == Panel2 || watched == AnalogClock1)) {
+        // A key held down toggles once, not at every repeat.
+        if (!key->isAutoRepeat())
+            toggleSpeedBar();
+        return true;
+    }
+    // Return presses a speed button as Space does.
+    if (press && key->key() != Qt::Key_Space) {
+        if (auto *button = qobject_cast<QToolButton *>(watched)) {
+            button->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TMain::keyPressEvent(QKeyEvent *event)
+{
+    // Shift+F10 opens the context menu as the Menu key does, where the focus is.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        QWidget *at = focusWidget() ? focusWidget() : this;
+        PopupMenu2->popup(at->mapToGlobal(at->rect().center()));
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TMain::shrinkClockFont()
@@ -507,6 +586,11 @@ void TMain::endWithoutAsking()
 
 void TMain::contextMenuEvent(QContextMenuEvent *event)
 {
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        QWidget *at = focusWidget() ? focusWidget() : this;
+        PopupMenu2->popup(at->mapToGlobal(at->rect().center()));
+        return;
+    }
     PopupMenu2->popup(event->globalPos());
 }
 

@@ -71,9 +71,13 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool event(QEvent *event) override;
 
 private:
+    void showTime(const QString &text);
     void MeasureRoom();
     void FitClockFont(FitMode mode);
     void ScaleFrame(ScaleRounding rounding);

@@ -21,15 +21,22 @@ void ClockTick::Timer1Timer()
     // 1. Read the clock.
     m_reading = ReadClock(m_clock.Now(), m_settings.ShowSec);
 
+    // 2. The title bar.
+    const bool titleBar = m_settings.TitleBarClock || m_settings.TitleBarRes;
+    if (titleBar)
+        m_host.titleBarStep(m_reading.text);
+
     // The minute is compared whole (date and time): after a sleep of whole hours the minute of the hour
     // is the same, and it is a new minute all the same.
     const std::int64_t minute = minuteNumber(m_reading.CurrentMinute);
     const bool newMinute = m_reading.ClockMinute != LastMinute || minute != m_lastGateMinute;
 
-    // 3. The digital text: every second with seconds shown, else once a minute.
+    // 3. The digital text: every second with seconds shown, else once a minute; the decorated title with it.
     if (m_settings.ShowSec || newMinute || m_settings.ShowSec != LastShowSec) {
         LastShowSec = m_settings.ShowSec;
         m_host.setClockText(ReadClock(m_clock.Now(), m_settings.ShowSec).text);
+        if (titleBar)
+            m_host.titleBarDisplayStep();
     }
 
     // 4. The minute gate.

@@ -1,11 +1,16 @@
 // Every window of the program is opened here, so the main window and the alarms only ask for them.
 #include "app/windows/ProgramWindows.h"
 
+#include "alarms/Alarmst.h"
 #include "app/application/Application.h"
 #include "app/mainwindow/AboutBox.h"
 #include "app/msgalarm/Mymsgbox.h"
+#include "cdplayer/Cdplay.h"
 #include "controls/Balloon.h"
+#include "options/Options.h"
 #include "platform/help/HelpContext.h"
+#include "timers/Timedown.h"
+#include "timers/Timeup.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -17,6 +22,9 @@ ProgramWindows::ProgramWindows(Application &app, QWidget *main) : m_app(app), m_
 
 ProgramWindows::~ProgramWindows()
 {
+    // The timers end with the program, before the application object they use.
+    for (const QPointer<QWidget> &timer : m_timers)
+        delete timer;
     m_app.setWindows(nullptr);
 }
 
@@ -32,27 +40,65 @@ void ProgramWindows::raise(QWidget *window)
 
 void ProgramWindows::openOptions()
 {
-    // The options dialog opens here once it exists.
+    if (m_options) {
+        raise(m_options);
+        return;
+    }
+    try {
+        auto *options = new TOption(m_app, m_main);
+        m_options = options;
+        options->open();
+    } catch (const std::exception &e) {
+        m_app.reportError(e.what());
+    }
 }
 
 void ProgramWindows::openAlarmEditor()
 {
-    // The alarm editor opens here once it exists; whatever its result, the settings are saved after it.
+    if (m_alarmEditor) {
+        raise(m_alarmEditor);
+        return;
+    }
+    auto *editor = new TAlarmSet(m_app, m_main);
+    editor->setAttribute(Qt::WA_DeleteOnClose);
+    editor->setWindowModality(Qt::WindowModal);
+    m_alarmEditor = editor;
+    // Whatever its result, the save point writes the alarm file after it.
+    QObject::connect(editor, &QDialog::finished, editor,
+                     [this] { m_app.SaveSettings(Application::Report::Box); });
+    editor->open();
 }
 
 void ProgramWindows::openCdPlayer()
 {
-    // The CD player opens here once it exists; an alarm's request waits in the player's flags.
+    // One player, a top-level window without a parent; an alarm's request waits in the player's flags.
+    if (m_cdPlayer) {
+        raise(m_cdPlayer);
+        return;
+    }
+    auto *player = new TCDPlayer(m_app);
+    m_cdPlayer = player;
+    player->show();
+}
+
+void ProgramWindows::keepTimer(QWidget *timer)
+{
+    std::erase_if(m_timers, [](const QPointer<QWidget> &t) { return t.isNull(); });
+    m_timers.emplace_back(timer);
 }
 
 void ProgramWindows::openTimerUp()
 {
-    // A new count-up timer opens here once it exists.
+    auto *timer = new TTimerUp(m_app);
+    keepTimer(timer);
+    timer->show();
 }
 
 void ProgramWindows::openTimerDown()
 {
-    // A new count-down timer opens here once it exists.
+    auto *timer = new TTimerDown(m_app);
+    keepTimer(timer);
+    timer->show();
 }
 
 void ProgramWindows::openMessageAlarm(const std::string &text, const std::string &waveFile)
@@ -80,8 +126,10 @@ void ProgramWindows::showHelp(int context)
 
 void ProgramWindows::showError(const std::string &text)
 {
+    // Not over a window that is closing (a dialog whose OK or close led to the error): it would take
+    // the box along.
     QWidget *parent = QApplication::activeWindow();
-    if (!parent)
+    if (!parent || !parent->isVisible())
         parent = m_main;
     auto *box = new QMessageBox(QMessageBox::Critical, QStringLiteral("Hora Vox"),
                                 QString::fromStdString(text), QMessageBox::Ok, parent);

@@ -6,6 +6,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 class Application;
 
@@ -33,10 +34,13 @@ public:
     static void raise(QWidget *window);
 
 private:
+    void keepTimer(QWidget *timer);
+
     Application &m_app;
     QPointer<QWidget> m_main;
     QPointer<QWidget> m_options;
     QPointer<QWidget> m_alarmEditor;
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
+    std::vector<QPointer<QWidget>> m_timers; // closed ones are null
 };

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import Display  # noqa: E402
+from harness import Display, titled  # noqa: E402
 from procfigures import cpu_seconds, memory_kib, start_and_wait  # noqa: E402
 
 
@@ -65,7 +65,7 @@ def main():
                 f.write(f"[Options]\nShow Sec={show_sec}\n[Voice]\nPlay Voice=False\n[Display]\nDigital={digital}\n")
             env = dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
                        SDL_AUDIODRIVER="dummy")
-            results[label] = measure(display, label, [args.program], "^Hora Vox$", env, args.seconds)
+            results[label] = measure(display, label, [args.program], titled("Hora Vox"), env, args.seconds)
         results["xclock"] = measure(display, "xclock -digital -update 1", ["xclock", "-digital", "-update", "1"],
                                     "^xclock$", display.env, args.seconds)
         results["xclock analog"] = measure(display, "xclock -update 1", ["xclock", "-update", "1"],

@@ -17,7 +17,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import Display  # noqa: E402
+from harness import Display, titled  # noqa: E402
 from procfigures import cpu_seconds, start_and_wait, wakeups  # noqa: E402
 
 
@@ -51,7 +51,7 @@ def main():
                     "[Voice]\nPlay Voice=False\n[Display]\nDigital=True\n")
         env = dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
                    SDL_AUDIODRIVER="dummy")
-        ours = measure(display, "Hora Vox, seconds and title-bar options off", [args.program], "^Hora Vox$", env,
+        ours = measure(display, "Hora Vox, seconds and title-bar options off", [args.program], titled("Hora Vox"), env,
                        args.seconds)
         theirs = measure(display, "xclock -digital (once a minute)", ["xclock", "-digital"], "^xclock$", display.env,
                          args.seconds)

@@ -24,10 +24,11 @@ def cpu_seconds(pid):
     return total / 1e9
 
 
-def wakeups(pid):
-    """How often the process's threads have been put to sleep and woken (voluntary context switches)."""
+def wakeups(pid, thread=None):
+    """How often the process's threads (or only the one given: the main thread's id is the pid) have
+    been put to sleep and woken (voluntary context switches)."""
     total = 0
-    for task in _tasks(pid):
+    for task in _tasks(pid) if thread is None else [str(thread)]:
         try:
             with open(f"/proc/{pid}/task/{task}/status") as f:
                 for line in f:

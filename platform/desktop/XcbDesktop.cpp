@@ -1,6 +1,12 @@
-// The desktop over X11 (xcb): other programs' windows found by their process, asked to close or iconify.
+// The desktop over X11 (xcb): other programs' windows found by their process, asked to close or iconify;
+// the active window and the decorated window's title kept from the property events, so a tick in which
+// nothing changed asks the X server nothing.
 #include "platform/desktop/XcbDesktop.h"
 
+#include "platform/FreeMemory.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTimer>
 
@@ -8,9 +14,11 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +35,79 @@ template <typename T> Reply<T> reply(T *r)
 constexpr std::uint32_t kIconicState = 3;
 constexpr std::uint32_t kSourcePager = 2; // the request comes on the user's behalf, not from the program
 
+// One title property of a window as the server holds it; absent is not the same as empty.
+struct TitleProperty
+{
+    bool present = false;
+    xcb_atom_t type = XCB_NONE;
+    std::uint8_t format = 8;
+    std::vector<std::uint8_t> bytes;
+
+    bool operator==(const TitleProperty &) const = default;
+};
+
+// _NET_WM_NAME, then WM_NAME.
+using TitleProperties = std::array<TitleProperty, 2>;
+constexpr std::size_t kNetWmName = 0;
+constexpr std::size_t kWmName = 1;
+
+std::string latin1ToUtf8(const std::uint8_t *bytes, std::size_t n)
+{
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint8_t b = bytes[i];
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else {
+            out += static_cast<char>(0xC0 | (b >> 6));
+            out += static_cast<char>(0x80 | (b & 0x3F));
+        }
+    }
+    return out;
+}
+
+// The text as Latin-1 bytes, when every character is one.
+std::optional<std::string> utf8ToLatin1(const std::string &text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto b = static_cast<std::uint8_t>(text[i]);
+        if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if ((b == 0xC2 || b == 0xC3) && i + 1 < text.size() &&
+                   (static_cast<std::uint8_t>(text[i + 1]) & 0xC0) == 0x80) {
+            out += static_cast<char>(((b & 0x03) << 6) | (static_cast<std::uint8_t>(text[++i]) & 0x3F));
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// Compound text without its escape sequences: the Latin-1 it starts in covers the titles met in
+// practice (a program with other scripts also sets _NET_WM_NAME, which is read first).
+std::string compoundTextToUtf8(const std::vector<std::uint8_t> &bytes)
+{
+    std::vector<std::uint8_t> plain;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == 0x1B) {
+            // ESC, intermediate bytes 0x20..0x2F, one final byte.
+            while (i + 1 < bytes.size() && bytes[i + 1] >= 0x20 && bytes[i + 1] <= 0x2F)
+                ++i;
+            ++i;
+            continue;
+        }
+        if (bytes[i] == 0x9B) { // CSI: parameters, then a final byte
+            while (i + 1 < bytes.size() && (bytes[i + 1] < 0x40 || bytes[i + 1] > 0x7E))
+                ++i;
+            ++i;
+            continue;
+        }
+        plain.push_back(bytes[i]);
+    }
+    return latin1ToUtf8(plain.data(), plain.size());
+}
+
 } // namespace
 
 struct XcbDesktop::Private
@@ -39,8 +120,37 @@ struct XcbDesktop::Private
     xcb_atom_t wmProtocols = XCB_NONE;
     xcb_atom_t wmDeleteWindow = XCB_NONE;
     xcb_atom_t wmChangeState = XCB_NONE;
+    xcb_atom_t netActiveWindow = XCB_NONE;
+    xcb_atom_t netWmName = XCB_NONE;
+    xcb_atom_t utf8String = XCB_NONE;
+    xcb_atom_t compoundText = XCB_NONE;
     bool haveRes = false;
     std::string host;
+
+    // What the property events keep up to date: the active window, the owner of the last window
+    // asked about, and the watched window's title properties.
+    std::optional<xcb_window_t> active;
+    std::optional<std::pair<xcb_window_t, xcb_window_t>> owner;
+    xcb_window_t watched = XCB_NONE;
+    std::optional<std::uint32_t> watchedMask; // its event mask before we selected property events
+    std::optional<TitleProperties> watchedProperties;
+    // The events our own writes to the watched window will bring, per property: they tell nothing new.
+    std::array<int, 2> echoes = {0, 0};
+
+    // The windows whose titles were written: their own properties, and what was written into them.
+    struct Kept
+    {
+        TitleProperties own;
+        TitleProperties written;
+    };
+    std::map<xcb_window_t, Kept> kept;
+
+    FreeMemory freeMemory;
+
+    std::function<void()> listener;
+    QTimer notifyTimer;
+    QElapsedTimer sinceTitleNotice;
+    bool titleChanged = false;
 
     struct Watch
     {
@@ -57,10 +167,13 @@ struct XcbDesktop::Private
             c = nullptr;
             return;
         }
-        const char *names[] = {"_NET_CLIENT_LIST", "_NET_WM_PID",      "_NET_CLOSE_WINDOW", "_NET_SUPPORTED",
-                               "WM_PROTOCOLS",     "WM_DELETE_WINDOW", "WM_CHANGE_STATE"};
+        const char *names[] = {"_NET_CLIENT_LIST", "_NET_WM_PID",        "_NET_CLOSE_WINDOW",
+                               "_NET_SUPPORTED",   "WM_PROTOCOLS",       "WM_DELETE_WINDOW",
+                               "WM_CHANGE_STATE",  "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",
+                               "UTF8_STRING",      "COMPOUND_TEXT"};
         xcb_atom_t *atoms[] = {&netClientList, &netWmPid,       &netCloseWindow, &netSupported,
-                               &wmProtocols,   &wmDeleteWindow, &wmChangeState};
+                               &wmProtocols,   &wmDeleteWindow, &wmChangeState,  &netActiveWindow,
+                               &netWmName,     &utf8String,     &compoundText};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -78,6 +191,186 @@ struct XcbDesktop::Private
         char name[256] = {};
         if (gethostname(name, sizeof name - 1) == 0)
             host = name;
+        // The root's property events tell of another active window. The mask is this connection's
+        // own (the toolkit's when it is Qt's): what is selected there stays selected.
+        for (const xcb_window_t root : roots()) {
+            auto attrs =
+                reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
+            if (attrs && !(attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
+                const std::uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+                xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
+            }
+        }
+        notifyTimer.setSingleShot(true);
+        notifyTimer.setTimerType(Qt::PreciseTimer); // a coarse one may come up to 5 % early
+        QObject::connect(&notifyTimer, &QTimer::timeout, [this] { tellChanges(); });
+        xcb_flush(c);
+    }
+
+    bool isRoot(xcb_window_t w) const
+    {
+        const auto all = roots();
+        return std::ranges::find(all, w) != all.end();
+    }
+
+    // A request to another program's window, which may be gone by now: its error is dropped.
+    void quietly(xcb_void_cookie_t cookie) const { xcb_discard_reply(c, cookie.sequence); }
+
+    // Both title properties, whole, with one round trip (two when one is longer than 4 KiB).
+    TitleProperties titleProperties(xcb_window_t w) const
+    {
+        const xcb_atom_t atoms[2] = {netWmName, XCB_ATOM_WM_NAME};
+        std::uint32_t length[2] = {1024, 1024};
+        TitleProperties result;
+        for (int pass = 0; pass < 2; ++pass) {
+            xcb_get_property_cookie_t cookies[2];
+            for (std::size_t i = 0; i < 2; ++i)
+                cookies[i] = xcb_get_property(c, 0, w, atoms[i], XCB_GET_PROPERTY_TYPE_ANY, 0, length[i]);
+            bool more = false;
+            for (std::size_t i = 0; i < 2; ++i) {
+                auto r = reply(xcb_get_property_reply(c, cookies[i], nullptr));
+                TitleProperty &p = result[i];
+                p = TitleProperty();
+                if (!r || r->type == XCB_NONE)
+                    continue;
+                p.present = true;
+                p.type = r->type;
+                p.format = r->format;
+                const auto *v = static_cast<const std::uint8_t *>(xcb_get_property_value(r.get()));
+                p.bytes.assign(v, v + xcb_get_property_value_length(r.get()));
+                if (r->bytes_after > 0) {
+                    length[i] = static_cast<std::uint32_t>((p.bytes.size() + r->bytes_after + 3) / 4);
+                    more = true;
+                }
+            }
+            if (!more)
+                break;
+        }
+        return result;
+    }
+
+    std::string titleText(const TitleProperties &props) const
+    {
+        const TitleProperty &net = props[kNetWmName];
+        const TitleProperty &wm = props[kWmName];
+        const TitleProperty &p = net.present && net.format == 8 ? net : wm;
+        if (!p.present || p.format != 8)
+            return {};
+        // A text property may hold a list: the title is its first entry.
+        const auto end = std::find(p.bytes.begin(), p.bytes.end(), std::uint8_t(0));
+        const std::vector<std::uint8_t> bytes(p.bytes.begin(), end);
+        if (&p == &net || p.type == utf8String)
+            return std::string(bytes.begin(), bytes.end());
+        if (p.type == compoundText)
+            return compoundTextToUtf8(bytes);
+        return latin1ToUtf8(bytes.data(), bytes.size());
+    }
+
+    TitleProperty encodeTitle(std::size_t which, const std::string &title, const TitleProperty &own) const
+    {
+        TitleProperty p;
+        p.present = true;
+        p.type = utf8String;
+        std::string bytes = title;
+        // WM_NAME keeps the Latin-1 STRING a program gave it, while the title can be written in it.
+        if (which == kWmName && !(own.present && own.type == utf8String)) {
+            if (const auto latin1 = utf8ToLatin1(title)) {
+                p.type = XCB_ATOM_STRING;
+                bytes = *latin1;
+            }
+        }
+        p.bytes.assign(bytes.begin(), bytes.end());
+        return p;
+    }
+
+    // The title properties as they are now: known for the watched window while no event says otherwise.
+    TitleProperties currentProperties(xcb_window_t w)
+    {
+        if (w == watched && watchedProperties)
+            return *watchedProperties;
+        TitleProperties now = titleProperties(w);
+        if (w == watched)
+            watchedProperties = now;
+        return now;
+    }
+
+    // Replaces one property (deletes it when p is absent); `was` is what it holds now.
+    void putProperty(xcb_window_t w, std::size_t which, const TitleProperty &p, const TitleProperty &was)
+    {
+        const xcb_atom_t atom = which == kNetWmName ? netWmName : xcb_atom_t(XCB_ATOM_WM_NAME);
+        if (!p.present && !was.present)
+            return;
+        if (!p.present) {
+            quietly(xcb_delete_property_checked(c, w, atom));
+        } else {
+            const auto units = static_cast<std::uint32_t>(p.bytes.size() / std::max(1, p.format / 8));
+            quietly(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, atom, p.type, p.format, units,
+                                                p.bytes.data()));
+        }
+        if (w == watched) {
+            ++echoes[which];
+            if (watchedProperties)
+                (*watchedProperties)[which] = p;
+        }
+    }
+
+    void selectPropertyEvents(xcb_window_t w)
+    {
+        auto attrs = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
+        if (!attrs || (attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE))
+            return;
+        watchedMask = attrs->your_event_mask;
+        const std::uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
+        quietly(xcb_change_window_attributes_checked(c, w, XCB_CW_EVENT_MASK, &mask));
+    }
+
+    void unwatch()
+    {
+        if (watched && watchedMask)
+            quietly(xcb_change_window_attributes_checked(c, watched, XCB_CW_EVENT_MASK, &*watchedMask));
+        watched = XCB_NONE;
+        watchedMask.reset();
+        watchedProperties.reset();
+        echoes = {0, 0};
+    }
+
+    void handleEvent(const xcb_generic_event_t *event)
+    {
+        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return;
+        const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
+        if (e->atom == netActiveWindow && isRoot(e->window)) {
+            active.reset();
+            owner.reset();
+            // Another window is the user's at once.
+            notifyTimer.start(0);
+        } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
+            int &echo = echoes[e->atom == netWmName ? kNetWmName : kWmName];
+            if (echo > 0) {
+                // One of our own writes arriving: the properties are what we wrote. (Should the window
+                // have written in between, the event of our write comes after and is taken for its.)
+                --echo;
+                return;
+            }
+            watchedProperties.reset();
+            titleChanged = true;
+            // A window that answers each decoration with its own title again would otherwise be
+            // answered as fast as both can go.
+            if (!notifyTimer.isActive()) {
+                const qint64 since =
+                    sinceTitleNotice.isValid() ? sinceTitleNotice.elapsed() : kTitleAnswerMsec;
+                notifyTimer.start(static_cast<int>(std::max<qint64>(0, kTitleAnswerMsec - since)));
+            }
+        }
+    }
+
+    void tellChanges()
+    {
+        if (titleChanged)
+            sinceTitleNotice.start();
+        titleChanged = false;
+        if (listener)
+            listener();
     }
 
     std::vector<xcb_window_t> roots() const
@@ -228,6 +521,21 @@ struct XcbDesktop::Private
     }
 };
 
+class XcbDesktop::EventFilter : public QAbstractNativeEventFilter
+{
+public:
+    explicit EventFilter(Private &desktop) : m_d(desktop) {}
+    bool nativeEventFilter(const QByteArray &eventType, void *message, qintptr *) override
+    {
+        if (eventType == "xcb_generic_event_t")
+            m_d.handleEvent(static_cast<const xcb_generic_event_t *>(message));
+        return false; // the toolkit sees every event as well
+    }
+
+private:
+    Private &m_d;
+};
+
 XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
 {
     // A plain QCoreApplication (or none) has no X connection.
@@ -235,6 +543,10 @@ XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
     if (auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         d->c = x11->connection();
     d->init();
+    if (d->c) {
+        m_filter = std::make_unique<EventFilter>(*d);
+        QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
+    }
 }
 
 XcbDesktop::XcbDesktop(xcb_connection_t *connection) : d(std::make_unique<Private>())
@@ -243,7 +555,15 @@ XcbDesktop::XcbDesktop(xcb_connection_t *connection) : d(std::make_unique<Privat
     d->init();
 }
 
-XcbDesktop::~XcbDesktop() = default;
+XcbDesktop::~XcbDesktop()
+{
+    if (m_filter && QCoreApplication::instance())
+        QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
+    if (d->c) {
+        d->unwatch();
+        xcb_flush(d->c);
+    }
+}
 
 bool XcbDesktop::available() const
 {
@@ -282,4 +602,132 @@ void XcbDesktop::minimizeWindowsOfProcess(int pid)
     }
     d->watchTimer->start();
     d->pollWatches();
+}
+
+WindowId XcbDesktop::activeWindow()
+{
+    if (!d->c)
+        return 0;
+    if (!d->active) {
+        xcb_window_t found = XCB_NONE;
+        for (const xcb_window_t root : d->roots()) {
+            auto r = d->property(root, d->netActiveWindow, XCB_ATOM_WINDOW, 1);
+            if (r && r->format == 32 && r->value_len >= 1)
+                found = *static_cast<const xcb_window_t *>(xcb_get_property_value(r.get()));
+            if (found)
+                break;
+        }
+        d->active = d->isRoot(found) ? XCB_NONE : found;
+    }
+    return *d->active;
+}
+
+WindowId XcbDesktop::ownerWindow(WindowId window)
+{
+    if (!d->c || !window)
+        return 0;
+    if (d->owner && d->owner->first == window)
+        return d->owner->second;
+    xcb_window_t owner = XCB_NONE;
+    auto r = d->property(window, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+    if (r && r->format == 32 && r->value_len >= 1) {
+        const xcb_window_t transientFor = *static_cast<const xcb_window_t *>(xcb_get_property_value(r.get()));
+        // Only a window the manager lists is a program's window (some toolkits name the root or a
+        // hidden leader window).
+        for (const xcb_window_t root : d->roots()) {
+            auto list = d->property(root, d->netClientList, XCB_ATOM_WINDOW, 1 << 16);
+            if (!list || list->format != 32)
+                continue;
+            const auto *v = static_cast<const xcb_window_t *>(xcb_get_property_value(list.get()));
+            const int n = xcb_get_property_value_length(list.get()) / 4;
+            if (transientFor && std::find(v, v + n, transientFor) != v + n)
+                owner = transientFor;
+        }
+    }
+    d->owner.emplace(window, owner);
+    return owner;
+}
+
+std::string XcbDesktop::windowTitle(WindowId window)
+{
+    if (!d->c || !window)
+        return {};
+    return d->titleText(d->currentProperties(window));
+}
+
+void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
+{
+    if (!d->c || !window)
+        return;
+    const TitleProperties now = d->currentProperties(window);
+    auto [it, first] = d->kept.try_emplace(window);
+    Private::Kept &kept = it->second;
+    for (std::size_t i = 0; i < 2; ++i) {
+        // What the window holds that we did not write there, it has given itself.
+        if (first || now[i] != kept.written[i])
+            kept.own[i] = now[i];
+    }
+    // The title goes into the properties the window names itself with; one that names itself with
+    // neither gets both.
+    const bool neither = !kept.own[kNetWmName].present && !kept.own[kWmName].present;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (neither || kept.own[i].present) {
+            kept.written[i] = d->encodeTitle(i, title, kept.own[i]);
+            d->putProperty(window, i, kept.written[i], now[i]);
+        } else {
+            kept.written[i] = now[i];
+        }
+    }
+    xcb_flush(d->c);
+}
+
+void XcbDesktop::restoreWindowTitle(WindowId window)
+{
+    if (!d->c || !window)
+        return;
+    const auto it = d->kept.find(window);
+    if (it == d->kept.end())
+        return;
+    const TitleProperties now = d->currentProperties(window);
+    for (std::size_t i = 0; i < 2; ++i) {
+        // A property the window has set again since our write is its own already.
+        if (now[i] == it->second.written[i] && now[i] != it->second.own[i])
+            d->putProperty(window, i, it->second.own[i], now[i]);
+    }
+    d->kept.erase(it);
+    xcb_flush(d->c);
+}
+
+int XcbDesktop::freeResourcesPercent()
+{
+    return d->freeMemory.percent();
+}
+
+void XcbDesktop::setTitleListener(std::function<void()> listener)
+{
+    d->listener = std::move(listener);
+    if (!d->listener)
+        d->notifyTimer.stop();
+}
+
+void XcbDesktop::watchTitle(WindowId window)
+{
+    if (!d->c || window == d->watched)
+        return;
+    d->unwatch();
+    if (window) {
+        d->watched = window;
+        d->selectPropertyEvents(window);
+    }
+    xcb_flush(d->c);
+}
+
+void XcbDesktop::processPendingEvents()
+{
+    if (!d->c)
+        return;
+    while (xcb_generic_event_t *event = xcb_poll_for_event(d->c)) {
+        d->handleEvent(event);
+        std::free(event);
+    }
 }

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -154,4 +156,37 @@ bool SoundDecoder::appendMemory(const std::vector<std::uint8_t> &wav, std::vecto
         return false;
     }
     return decode(file, info, out, error);
+}
+
+std::vector<std::string> SoundDecoder::fileExtensions()
+{
+    // Raw samples need their format given, so a file of them does not open by its name alone.
+    const std::vector<std::string> skipped = {"raw"};
+    // Other names the same containers go by.
+    const std::vector<std::pair<std::string, std::vector<std::string>>> aliases = {
+        {"oga", {"ogg", "opus"}}, {"aiff", {"aif", "aifc"}}, {"au", {"snd"}}};
+    std::vector<std::string> extensions;
+    auto add = [&](const std::string &ext) {
+        if (!ext.empty() && std::find(extensions.begin(), extensions.end(), ext) == extensions.end() &&
+            std::find(skipped.begin(), skipped.end(), ext) == skipped.end())
+            extensions.push_back(ext);
+    };
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO format{};
+        format.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &format, sizeof format) != 0 || !format.extension)
+            continue;
+        std::string ext = format.extension;
+        std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+        add(ext);
+        for (const auto &[name, others] : aliases) {
+            if (name == ext) {
+                for (const std::string &other : others)
+                    add(other);
+            }
+        }
+    }
+    return extensions;
 }

@@ -18,4 +18,7 @@ public:
                            std::string *error = nullptr);
     static bool appendMemory(const std::vector<std::uint8_t> &wav, std::vector<std::int16_t> &out,
                              std::string *error = nullptr);
+
+    // The file name extensions of the formats it reads ("wav", "flac", "ogg" ...), lower case, each once.
+    static std::vector<std::string> fileExtensions();
 };

@@ -2,6 +2,7 @@
 #include "alarms/AlarmTable.h"
 #include "AlarmRecords.h"
 #include "common/EInOutError.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
@@ -295,19 +296,15 @@ TEST_F(AlarmTableTest, FailedSaveKeepsTheOldFileAndTheTable)
     AlarmTable table = loaded();
     table.RemoveSlot(1);
     // A file size limit makes the write fail part-way, for root too.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
     std::string message;
-    try {
-        table.SaveAlarmTable(m_path);
-    } catch (const EInOutError &e) {
-        message = e.what();
+    {
+        const FileSizeLimit full(4096);
+        try {
+            table.SaveAlarmTable(m_path);
+        } catch (const EInOutError &e) {
+            message = e.what();
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &old);
     EXPECT_EQ(message, "The alarm file " + m_path + " could not be written: File too large (I/O error 27)");
     EXPECT_EQ(read(), records(3));
     EXPECT_EQ(filesInDir(), 1);

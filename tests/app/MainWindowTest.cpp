@@ -1,14 +1,15 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
 #include "app/application/Application.h"
-#include "app/mainwindow/ClockPanel.h"
 #include "app/mainwindow/Newclock.h"
 #include "controls/AnaClock.h"
+#include "controls/ClockPanel.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QTest>
 #include <cstdio>
 #include <filesystem>
@@ -238,4 +239,56 @@ TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)
     w.closeForSession();
     EXPECT_TRUE(w.saved());
     EXPECT_TRUE(w.close());
+}
+
+TEST_F(MainWindowTest, EverythingCanBeReachedFromTheKeyboardAndIsNamed)
+{
+    TMain &w = open();
+    w.show();
+    QApplication::setActiveWindow(&w);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const char *names[] = {"Preferences", "Alarms", "CD Player", "Timers", "About Hora Vox", "Help", "Exit"};
+    for (int i = 0; i < 7; ++i) {
+        auto *button = w.findChild<QWidget *>(QStringLiteral("SpeedButton%1").arg(i + 1));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->accessibleName(), names[i]);
+        EXPECT_TRUE(button->focusPolicy() & Qt::TabFocus);
+    }
+    // The clock panel is read as the time it shows.
+    EXPECT_EQ(w.clockPanel()->accessibleName(), "9:59 AM");
+    EXPECT_EQ(w.analogClock()->accessibleName(), "9:59 AM");
+
+    // Return on the Alarms button opens the alarm editor.
+    auto *alarms = w.findChild<QWidget *>(QStringLiteral("SpeedButton2"));
+    alarms->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return alarms->hasFocus(); }));
+    QTest::keyClick(alarms, Qt::Key_Return);
+    EXPECT_EQ(windows.opened, std::vector<std::string>{"alarm editor"});
+
+    // Space on the clock hides the speed bar and shows it again.
+    w.clockPanel()->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.clockPanel()->hasFocus(); }));
+    QTest::keyClick(w.clockPanel(), Qt::Key_Space);
+    EXPECT_FALSE(w.speedBarShown());
+    QTest::keyClick(w.clockPanel(), Qt::Key_Space);
+    EXPECT_TRUE(w.speedBarShown());
+    // A key held down toggles once, not at each repeat.
+    for (int i = 0; i < 3; ++i) {
+        QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(w.clockPanel(), &repeat);
+    }
+    EXPECT_TRUE(w.speedBarShown());
+
+    // Shift+F10 opens the context menu.
+    QTest::keyClick(w.clockPanel(), Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = w.findChild<QMenu *>(QStringLiteral("PopupMenu2"));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    menu->close();
+
+    // The name follows the time.
+    clock.set(encodeDateTime(1996, 3, 4, 10, 0, 0, 5));
+    tick().Timer1Timer();
+    sound.finishSequences();
+    EXPECT_EQ(w.clockPanel()->accessibleName(), "10:00 AM");
 }

@@ -20,6 +20,15 @@ TEST(Utf8, CutsAtCharacterBoundaries)
     EXPECT_EQ(utf8CutBytes("\xE2\x82", 5), "\xE2\x82");
 }
 
+TEST(Utf8, ShownTextReplacesEachByteThatIsNotUtf8)
+{
+    EXPECT_EQ(utf8Shown("caf\xC3\xA9"), "caf\xC3\xA9");
+    EXPECT_EQ(utf8Shown("caf\xE9!"), "caf\xEF\xBF\xBD!");
+    // A cut-off sequence and a lone continuation byte: one replacement for each byte.
+    EXPECT_EQ(utf8Shown("\xE2\x82"), "\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(utf8Shown(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
 TEST(CountedString, StoresCutTextAndReadsAnyLengthByte)
 {
     CountedString<5> s;

@@ -1,6 +1,7 @@
 // The atomic file replace every data file is written through: whole or not at all, mode and links
 // kept, a read-only file left alone, and the in-place rewrite where nothing can be made beside a file.
 #include "platform/AtomicFile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -79,14 +80,11 @@ TEST(AtomicFile, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryFile)
     TempFolder folder;
     folder.write("Alarm.REc", "the old file");
     // A file size limit makes the write fail part-way, for root too.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int err = replaceFileAtomically(folder.file("Alarm.REc"), std::string(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &old);
+    int err = 0;
+    {
+        const FileSizeLimit full(16);
+        err = replaceFileAtomically(folder.file("Alarm.REc"), std::string(4096, 'x'));
+    }
     EXPECT_EQ(err, EFBIG);
     EXPECT_EQ(folder.read("Alarm.REc"), "the old file");
     EXPECT_EQ(filesIn(folder.path()), 1);

@@ -1,6 +1,7 @@
 // The profile file: letter case, comments and other lines kept, new entries, integers, and saves that
 // keep what is in the file now (the replace itself is the atomic file's, tested with it).
 #include "platform/Profile.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -83,14 +84,11 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
     ASSERT_TRUE(p.load());
     p.writeString("A", "k", "a longer value than the file size limit allows");
     // A file size limit makes the write fail part-way, for root too.
-    signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 16;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const bool saved = p.save();
-    setrlimit(RLIMIT_FSIZE, &old);
+    bool saved = true;
+    {
+        const FileSizeLimit full(16);
+        saved = p.save();
+    }
     EXPECT_FALSE(saved);
     EXPECT_EQ(read(), "[A]\nk=1\n");
 }

@@ -6,6 +6,7 @@
 #include "hotkey/FakeMacroEngine.h"
 #include "platform/FakeClock.h"
 #include "platform/FakeDesktop.h"
+#include "platform/FakeElapsedClock.h"
 #include "platform/FakeLauncher.h"
 #include "platform/FakeProgramRestart.h"
 #include "platform/FakeSound.h"
@@ -33,9 +34,10 @@ struct FakeServices
     FakeProgramRestart restart;
     FakeMacroEngine macros;
     SimulatedCdDevice cd;
+    FakeElapsedClock elapsed;
 
     ClockServices services()
     {
-        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros, cd};
+        return ClockServices{clock, sound, clips, launcher, desktop, restart, macros, cd, elapsed};
     }
 };

@@ -1,6 +1,7 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
 import fcntl
 import os
+import re
 import shutil
 import signal
 import struct
@@ -38,6 +39,16 @@ def alarm_file(records):
     return b"".join(records) + empty * (50 - len(records))
 
 
+# The title-bar clock (on by default) writes the time and the free memory after the title of the active
+# window, the clock's own included: "Hora Vox - 3:45 PM (72%)".
+TITLE_SUFFIX = r"( - [0-9]{1,2}:[0-9]{2}(:[0-9]{2})? [AP]M)?( \([0-9]{1,3}%\))?"
+
+
+def titled(title):
+    """An xdotool pattern for windows titled exactly `title`, with or without the clock's suffix."""
+    return "^" + re.sub(r"([][.*+?(){}|^$\\])", r"\\\1", title) + TITLE_SUFFIX + "$"
+
+
 def wait_for(predicate, timeout=10.0, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -48,11 +59,34 @@ def wait_for(predicate, timeout=10.0, step=0.05):
     return predicate()
 
 
+_xserver_lock = None
+_xserver_users = 0
+
+
+def _hold_xserver_lock():
+    """One program's X servers at a time on this machine, whichever test run started them: window
+    managers started together on several displays now and then manage nothing."""
+    global _xserver_lock, _xserver_users
+    if _xserver_users == 0:
+        _xserver_lock = open("/tmp/horavox-tests-xserver.lock", "a")
+        fcntl.flock(_xserver_lock, fcntl.LOCK_EX)
+    _xserver_users += 1
+
+
+def _release_xserver_lock():
+    global _xserver_lock, _xserver_users
+    _xserver_users -= 1
+    if _xserver_users == 0 and _xserver_lock:
+        _xserver_lock.close()
+        _xserver_lock = None
+
+
 class Display:
     """An Xvfb display with a window manager on it (openbox unless another is named, None for none),
     1024 x 768 unless a size ("WxH") is given."""
 
     def __init__(self, size="1024x768", wm="openbox"):
+        _hold_xserver_lock()
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -81,9 +115,26 @@ class Display:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
         if wm:
-            command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[wm]
+            self.start_window_manager(wm)
+
+    def start_window_manager(self, wm):
+        """Starts the window manager and waits until it manages windows: one started at the same moment
+        as others now and then never does, and is started again."""
+        command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[wm]
+        for _ in range(3):
             self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
+            probe = subprocess.Popen(["xeyes", "-name", "horavox-probe", "-geometry", "20x20+0+0"], env=self.env,
+                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            managed = wait_for(lambda: self.run(["xdotool", "search", "--onlyvisible", "--classname",
+                                                  "horavox-probe"]).strip(), 15)
+            probe.kill()
+            probe.wait()
+            wait_for(lambda: not self.run(["xdotool", "search", "--classname", "horavox-probe"]).strip(), 5)
+            if managed:
+                return
+            self.wm.kill()
+            self.wm.wait()
 
     def run(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
@@ -126,6 +177,7 @@ class Display:
             except subprocess.TimeoutExpired:
                 p.kill()
         self.claim.close()
+        _release_xserver_lock()
 
 
 class Clock:
@@ -188,7 +240,7 @@ class Clock:
 
     def main_windows(self):
         """The clock's visible main windows (not its message boxes, which are titled "Hora Vox" too)."""
-        return [w for w in self.display.windows("^Hora Vox$") if not self.display.is_dialog(w)]
+        return [w for w in self.display.windows(titled("Hora Vox")) if not self.display.is_dialog(w)]
 
     def main_window(self, timeout=60):
         found = wait_for(self.main_windows, timeout)
@@ -262,3 +314,5 @@ class ClockTestCase(unittest.TestCase):
     def tearDown(self):
         if self.clock:
             self.clock.cleanup()
+        # A key a test pressed must not stay down for the next one (a held Return repeats).
+        self.display.run(["xdotool", "keyup", "Return", "space", "Escape"])

@@ -3,14 +3,14 @@ import configparser
 import sys
 import unittest
 
-from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, wait_for
+from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
 class AlarmFiringTest(ClockTestCase):
     def tearDown(self):
         super().tearDown()
-        for w in self.display.windows("^alarmprog$"):
+        for w in self.display.windows(titled("alarmprog")):
             self.display.run(["xdotool", "windowkill", str(w)])
 
     def test_program_message_and_cmd_line(self):
@@ -28,13 +28,13 @@ class AlarmFiringTest(ClockTestCase):
         self.clock.move_clock_to("2024-05-06 08:59:57")
 
         # 9:00: the program starts and the message window opens.
-        self.assertTrue(wait_for(lambda: self.display.windows("^alarmprog$"), 15), self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 5), self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("alarmprog")), 15), self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 5), self.clock.log_text())
 
         # 9:01, the stop time: the program's window is asked to close, and it does.
         self.clock.move_clock_to("2024-05-06 09:00:58")
-        self.assertTrue(wait_for(lambda: not self.display.windows("^alarmprog$"), 15), self.clock.log_text())
-        self.assertTrue(self.display.windows("^Message Alarm!$"))
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("alarmprog")), 15), self.clock.log_text())
+        self.assertTrue(self.display.windows(titled("Message Alarm!")))
 
         # The CMD line's interval is in the settings file after closing.
         self.assertEqual(self.clock.close_through_wm(), 0)

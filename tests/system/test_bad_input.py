@@ -11,7 +11,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, wait_for
+from harness import ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 NOBODY = 65534
@@ -55,10 +55,10 @@ class BadInputTest(ClockTestCase):
         if expect_window:
             clock.main_window()
         else:
-            self.assertTrue(wait_for(lambda: clock.display.dialogs("^Hora Vox$") or clock.proc.poll() is not None, 60))
+            self.assertTrue(wait_for(lambda: clock.display.dialogs(titled("Hora Vox")) or clock.proc.poll() is not None, 60))
         # The start-up notices are in their boxes (and on standard error) once the window is up.
         time.sleep(1.5)
-        for box in self.display.dialogs("^Hora Vox$"):
+        for box in self.display.dialogs(titled("Hora Vox")):
             self.display.run(["xdotool", "key", "--window", str(box), "Return"])
         if expect_window:
             for window in clock.main_windows():

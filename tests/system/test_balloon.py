@@ -49,12 +49,15 @@ class Demo:
         self.out = open(self.out_path, "w")
         env = dict(display.env, XDG_RUNTIME_DIR=self.folder)
         env["ASAN_OPTIONS"] = (env.get("ASAN_OPTIONS", "") + ":detect_leaks=0").lstrip(":")
+        self.err_path = os.path.join(self.folder, "err.txt")
+        self.err = open(self.err_path, "w")
         self.proc = subprocess.Popen([PROGRAM, "--at", str(at[0]), str(at[1]), "--hint", HINT], env=env,
-                                     stdout=self.out, stderr=subprocess.DEVNULL)
+                                     stdout=self.out, stderr=self.err)
         try:
             # A first start under the sanitizers on a busy machine can take many seconds.
             found = wait_for(lambda: display.windows("^Balloon demo$"), 60)
-            assert found, "the demo window did not appear"
+            assert found, ("the demo window did not appear; it says:\n" + open(self.err_path).read() +
+                           "\nexit: " + str(self.proc.poll()) + "\nwindows:\n" + display.window_list())
             self.window = found[0]
             display.run(["xdotool", "windowactivate", str(self.window)])
             assert wait_for(lambda: display.run(["xdotool", "getactivewindow"]).strip() == str(self.window), 30)

@@ -8,7 +8,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, Display, geometry, wait_for
+from harness import ClockTestCase, Clock, Display, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -29,9 +29,9 @@ class FailurePathTest(ClockTestCase):
         self.clock.main_window()
         # Said once, at start-up, naming the cause (in a box, and on standard error).
         self.assertTrue(wait_for(lambda: "Is a directory" in self.clock.log_text(), 20), self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.display.window_list())
-        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs("^Hora Vox$")[0]), "Return"])
-        self.assertTrue(wait_for(lambda: not self.display.dialogs("^Hora Vox$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 20), self.display.window_list())
+        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs(titled("Hora Vox"))[0]), "Return"])
+        self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 10))
         # The clock closes, with no second message.
         self.assertEqual(self.clock.close_through_wm(), 0)
         self.assertEqual(self.clock.log_text().count("horavox:"), 1, self.clock.log_text())
@@ -46,9 +46,9 @@ class FailurePathTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", stored)
         self.clock.start()
         self.clock.main_window()
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 20), self.clock.log_text())
-        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs("^Hora Vox$")[0]), "Return"])
-        self.assertTrue(wait_for(lambda: not self.display.dialogs("^Hora Vox$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 20), self.clock.log_text())
+        self.display.run(["xdotool", "key", "--window", str(self.display.dialogs(titled("Hora Vox"))[0]), "Return"])
+        self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 10))
         self.assertEqual(self.clock.close_through_wm(), 0)
         self.assertEqual(placement(self.clock.read_file("Horavox.ini")), placement(stored))
 
@@ -59,11 +59,13 @@ class FailurePathTest(ClockTestCase):
         window = self.clock.main_window()
         state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE"])
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_ABOVE" in state(), 10), state())
-        # Only a border: the top of the frame is no taller than its sides.
-        self.assertTrue(wait_for(lambda: self.display.frame_extents(window) is not None, 10))
-        time.sleep(0.5)
-        left, right, top, bottom = self.display.frame_extents(window)
-        self.assertLessEqual(top, max(left, 4), (left, right, top, bottom))
+        # Only a border: the top of the frame is no taller than its sides, once the window has settled.
+        only_border = lambda: (self.display.frame_extents(window) or (0, 0, 99, 0))[2] <= 4
+        self.assertTrue(wait_for(only_border, 10), (self.display.frame_extents(window), self.display.run(
+            ["xprop", "-id", str(window), "_MOTIF_WM_HINTS"])))
+        # And it stays so.
+        time.sleep(1)
+        self.assertTrue(only_border(), self.display.frame_extents(window))
 
     def test_an_alarm_file_that_cannot_be_written_does_not_stop_a_signal(self):
         self.clock = Clock(PROGRAM, self.display).start()

@@ -13,7 +13,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, alarm_file, daily, wait_for
+from harness import ClockTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 STRACE = shutil.which("strace")
@@ -149,7 +149,7 @@ class KillWhileSavingTest(ClockTestCase):
         self.assertIsNotNone(pid)
         self.clock.move_clock_to("2024-05-06 08:59:58")
         # The CMD line runs before the message alarm in the same minute (it is in the slot before).
-        self.assertTrue(wait_for(lambda: self.display.windows("^Message Alarm!$"), 20), self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 20), self.clock.log_text())
         # A click on the clock panel hides the speed bar, and the title bar with it.
         extents = lambda: self.display.frame_extents(window)
         self.assertTrue(wait_for(lambda: extents() and extents()[2] > 0, 10), extents())
@@ -194,7 +194,7 @@ class FullDiskTest(ClockTestCase):
                                  20), self.clock.log_text())
         self.assertIn("The settings could not be saved to " + os.path.join(self.clock.home, "Horavox.ini") +
                       ": File too large", self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 10))
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 10))
         self.assertTrue(self.clock.main_windows())
         # A signal still ends it, after one more try.
         os.kill(program_pid(self.clock.proc), signal.SIGTERM)

@@ -3,7 +3,7 @@ import configparser
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, Display, geometry, wait_for
+from harness import ClockTestCase, Clock, Display, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -22,7 +22,7 @@ class SpineTest(ClockTestCase):
         self.clock = Clock(PROGRAM, self.display).start()
         self.clock.main_window()
         self.assertEqual(self.clock.start_second(), 0)
-        self.assertEqual(len(self.display.windows("^Hora Vox$")), 1)
+        self.assertEqual(len(self.display.windows(titled("Hora Vox"))), 1)
         self.assertEqual(self.clock.close_through_wm(), 0)
         ini = configparser.ConfigParser(interpolation=None)
         ini.optionxform = str
@@ -58,7 +58,7 @@ class SpineTest(ClockTestCase):
         # The toolkit also names a hidden leader window "Hora Vox": the main window is the one the window
         # manager manages (it has a WM_STATE).
         def managed():
-            for w in self.display.run(["xdotool", "search", "--name", "^Hora Vox$"]).split():
+            for w in self.display.run(["xdotool", "search", "--name", titled("Hora Vox")]).split():
                 if "WM_STATE(WM_STATE)" in self.display.run(["xprop", "-id", w, "WM_STATE"]):
                     return int(w)
             return None
@@ -67,7 +67,7 @@ class SpineTest(ClockTestCase):
         state = lambda: self.display.run(["xprop", "-id", str(window), "_NET_WM_STATE", "WM_STATE"])
         self.assertTrue(wait_for(lambda: "_NET_WM_STATE_HIDDEN" in state() or "Iconic" in state(), 5), state())
         self.assertEqual(self.clock.start_second(), 0)
-        self.assertTrue(wait_for(lambda: window in self.display.windows("^Hora Vox$"), 5), state())
+        self.assertTrue(wait_for(lambda: window in self.display.windows(titled("Hora Vox")), 5), state())
 
     def test_signal_closes_through_the_save(self):
         self.clock = Clock(PROGRAM, self.display).start()

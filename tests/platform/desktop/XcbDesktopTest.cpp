@@ -2,6 +2,7 @@
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/launcher/PosixLauncher.h"
 
+#include "tests/support/TestCoreApplication.h"
 #include "tests/support/XServer.h"
 
 #include <QCoreApplication>
@@ -55,13 +56,10 @@ protected:
     xcb_connection_t *m_connection = nullptr;
 };
 
+// The executable's one core application, shared with the title cases.
 QCoreApplication &app()
 {
-    static int argc = 1;
-    static char name[] = "tests_desktop";
-    static char *argv[] = {name};
-    static QCoreApplication instance(argc, argv);
-    return instance;
+    return testCoreApplication();
 }
 
 } // namespace
@@ -73,6 +71,16 @@ TEST(XcbDesktopWithoutX, DoesNothingWithoutAConnection)
     EXPECT_FALSE(desktop.available());
     EXPECT_EQ(desktop.closeWindowsOfProcess(::getpid()), 0);
     desktop.minimizeWindowsOfProcess(::getpid());
+    // The title-bar clock finds no window and writes nothing; the free memory is there all the same.
+    EXPECT_EQ(desktop.activeWindow(), 0u);
+    EXPECT_EQ(desktop.ownerWindow(5), 0u);
+    EXPECT_EQ(desktop.windowTitle(5), "");
+    desktop.watchTitle(5);
+    desktop.setWindowTitle(5, "x");
+    desktop.restoreWindowTitle(5);
+    desktop.setTitleListener([] {});
+    desktop.processPendingEvents();
+    EXPECT_GT(desktop.freeResourcesPercent(), 0);
 }
 
 using XcbDesktopTest = XServer;

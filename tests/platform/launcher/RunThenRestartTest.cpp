@@ -3,6 +3,7 @@
 #include "platform/launcher/RunThenRestart.h"
 #include "platform/launcher/PosixLauncher.h"
 #include "platform/launcher/WaiterJob.h"
+#include "tests/platform/launcher/ProcessHelpers.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -12,30 +13,6 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
-
-namespace {
-
-bool waitForFile(const TempFolder &folder, const std::string &name, int msec = 10000)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msec);
-    while (!folder.exists(name)) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-int endedPid()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
-
-} // namespace
 
 TEST(RunThenRestart, TheJobHoldsTheWordsAndTheTerminalNone)
 {

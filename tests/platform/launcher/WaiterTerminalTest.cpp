@@ -1,6 +1,7 @@
 // The waiter with the real xterm as the terminal: an alarm text holding shell syntax runs only the file
 // it names. (xterm runs a single word after -e through the shell; the waiter never gives it one.)
 #include "platform/launcher/RunThenRestart.h"
+#include "tests/platform/launcher/ProcessHelpers.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -21,17 +22,6 @@ extern char **environ;
 
 namespace {
 
-bool waitForFile(const TempFolder &folder, const std::string &name, int msec)
-{
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(msec);
-    while (!folder.exists(name)) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    return true;
-}
-
 // The server goes with the test, however the test ends.
 struct ServerGuard
 {
@@ -44,15 +34,6 @@ struct ServerGuard
         }
     }
 };
-
-int endedPid()
-{
-    const pid_t pid = ::fork();
-    if (pid == 0)
-        ::_exit(0);
-    ::waitpid(pid, nullptr, 0);
-    return pid;
-}
 
 } // namespace
 

@@ -6,6 +6,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 
@@ -62,4 +63,12 @@ TEST(SoundDecoderTest, BadInputIsRefusedWithoutTouchingTheOutput)
     EXPECT_FALSE(SoundDecoder::appendMemory(truncated, out));
     EXPECT_FALSE(SoundDecoder::appendMemory({}, out));
     EXPECT_TRUE(out.empty());
+}
+
+TEST(SoundDecoderTest, NamesTheExtensionsOfTheFormatsItReads)
+{
+    const std::vector<std::string> ext = SoundDecoder::fileExtensions();
+    for (const char *expected : {"wav", "aiff", "aif", "flac", "ogg"})
+        EXPECT_NE(std::find(ext.begin(), ext.end(), expected), ext.end()) << expected;
+    EXPECT_EQ(std::find(ext.begin(), ext.end(), "raw"), ext.end());
 }

@@ -1,6 +1,6 @@
 // The panel paints its own frame pixel by pixel, because one Qt frame style cannot give the old
 // desktop's combinations of outer bevel, border and inner bevel.
-#include "app/mainwindow/ClockPanel.h"
+#include "controls/ClockPanel.h"
 
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -73,7 +73,7 @@ QRect ClockPanel::changedTextRect(const QString &before, const QString &after) c
 const QFontMetrics &ClockPanel::metrics() const
 {
     if (!m_metrics) {
-        m_drawFont = fontForCell(m_cellHeight);
+        m_drawFont = fontForHeight(m_fontHeight);
         m_metrics.emplace(m_drawFont);
     }
     return *m_metrics;
@@ -147,49 +147,53 @@ void ClockPanel::setTextFont(const QFont &font)
     update();
 }
 
-QFont ClockPanel::fontForCell(int cellHeight) const
+QFont ClockPanel::fontForHeight(int height) const
 {
-    cellHeight = std::max(cellHeight, 1);
-    auto it = m_pixelSizeForCell.constFind(cellHeight);
+    QFont f = m_font;
+    if (height == 0)
+        return f;
+    if (height < 0) {
+        // The em size is what Qt calls the pixel size.
+        f.setPixelSize(-height);
+        return f;
+    }
+    auto it = m_pixelSizeForCell.constFind(height);
     int pixelSize;
     if (it != m_pixelSizeForCell.constEnd()) {
         pixelSize = *it;
     } else {
         // The largest pixel size whose cell is not higher than asked; cells grow with the size.
-        QFont f = m_font;
-        int low = 1, high = std::max(2, cellHeight * 2);
+        int low = 1, high = std::max(2, height * 2);
         pixelSize = 1;
         while (low <= high) {
             const int mid = (low + high) / 2;
             f.setPixelSize(mid);
             const QFontMetrics fm(f);
-            if (fm.ascent() + fm.descent() <= cellHeight) {
+            if (fm.ascent() + fm.descent() <= height) {
                 pixelSize = mid;
                 low = mid + 1;
             } else {
                 high = mid - 1;
             }
         }
-        m_pixelSizeForCell.insert(cellHeight, pixelSize);
+        m_pixelSizeForCell.insert(height, pixelSize);
     }
-    QFont f = m_font;
     f.setPixelSize(pixelSize);
     return f;
 }
 
-void ClockPanel::setFontHeight(int cellHeight)
+void ClockPanel::setFontHeight(int height)
 {
-    cellHeight = std::max(cellHeight, 1);
-    if (cellHeight == m_cellHeight)
+    if (height == m_fontHeight)
         return;
-    m_cellHeight = cellHeight;
+    m_fontHeight = height;
     m_metrics.reset();
     update();
 }
 
-int ClockPanel::textWidth(const QString &text, int cellHeight) const
+int ClockPanel::textWidth(const QString &text, int height) const
 {
-    return QFontMetrics(fontForCell(cellHeight)).horizontalAdvance(text);
+    return QFontMetrics(fontForHeight(height)).horizontalAdvance(text);
 }
 
 void ClockPanel::paintEvent(QPaintEvent *event)

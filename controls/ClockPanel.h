@@ -1,4 +1,4 @@
-// Panel2: the clock panel, drawn as a panel of the old desktop: outer bevel, border, inner bevel, text.
+// ClockPanel: the clock text in a panel with the old desktop's bevels (main window, options sample).
 #pragma once
 
 #include <QColor>
@@ -29,13 +29,16 @@ public:
     int bevelWidth() const { return m_bevelWidth; }
     int borderWidth() const { return m_borderWidth; }
 
-    // The text's font; its pixel size is chosen so that the character cell (ascent plus descent) is
-    // cellHeight pixels high, as a positive font height meant on the old desktop.
+    // The text's font, at a height given as font heights were on the old desktop: a positive height
+    // is the character cell (ascent plus descent) in pixels; a negative one, -n, gives characters n
+    // pixels high without the internal leading (the em size), however little of them the panel shows;
+    // 0 leaves the font at its own size.
     void setTextFont(const QFont &font);
-    void setFontHeight(int cellHeight);
-    int fontHeight() const { return m_cellHeight; }
-    // The width of text drawn in the panel's font at a cell height.
-    int textWidth(const QString &text, int cellHeight) const;
+    QFont textFont() const { return m_font; }
+    void setFontHeight(int height);
+    int fontHeight() const { return m_fontHeight; }
+    // The width of text drawn in the panel's font at a font height.
+    int textWidth(const QString &text, int height) const;
 
 signals:
     void clicked();
@@ -45,11 +48,11 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QFont fontForCell(int cellHeight) const;
+    QFont fontForHeight(int height) const;
     QRect innerRect() const;
     QRect textRect(const QString &text) const;
     QRect changedTextRect(const QString &before, const QString &after) const;
-    // The font and metrics at the current cell height, made when first needed after a change.
+    // The font and metrics at the current font height, made when first needed after a change.
     const QFontMetrics &metrics() const;
     QPoint textOrigin(const QString &text) const;
 
@@ -61,7 +64,7 @@ private:
     int m_bevelWidth = 3;
     int m_borderWidth = 0;
     QFont m_font;
-    int m_cellHeight = 1;
+    int m_fontHeight = 1;
     mutable QHash<int, int> m_pixelSizeForCell;
     mutable QFont m_drawFont;
     mutable std::optional<QFontMetrics> m_metrics;

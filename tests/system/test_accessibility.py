@@ -1,0 +1,206 @@
+"""The clock as a screen reader and a keyboard meet it, on Xvfb with openbox and the accessibility bus:
+every control named, the clocks read as the time they show, every window without an unnamed control,
+and the main window worked with the keyboard alone."""
+import json
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from harness import ClockTestCase, Clock, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+HERE = os.path.dirname(os.path.abspath(__file__))
+SYSTEM_PYTHON = "/usr/bin/python3"  # the one with the accessibility library
+BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+# Roles of the nodes a user works with: each must have a name to be read out.
+CONTROLS = {"push button", "toggle button", "check box", "radio button", "combo box", "text", "spin button",
+            "list", "menu item", "page tab", "slider", "password text", "entry", "table", "tree table"}
+
+
+class Bus:
+    """A session bus of its own, with the accessibility bus started on it."""
+
+    def __init__(self, env):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=self.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def tree(self):
+        out = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py")], env=self.env,
+                             capture_output=True, text=True, timeout=60).stdout
+        return [json.loads(line) for line in out.splitlines() if line.strip()]
+
+    def close(self):
+        for p in (self.launcher, self.daemon):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
+
+
+def unnamed_controls(nodes):
+    """The controls that would be read without a name, each with the names of the nodes it lies in."""
+    by_path = {tuple(n["path"]): n for n in nodes}
+    found = []
+    for n in nodes:
+        if n["role"] in CONTROLS and not n["name"].strip() and n["showing"]:
+            within = [by_path[tuple(n["path"][:i])]["name"] for i in range(1, len(n["path"]))
+                      if tuple(n["path"][:i]) in by_path]
+            found.append(" / ".join(within + [n["role"]]))
+    return found
+
+
+@unittest.skipUnless(os.path.exists(BUS_LAUNCHER) and shutil.which("dbus-daemon") and
+                     subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode == 0,
+                     "the accessibility bus or pyatspi is not installed")
+class AccessibilityTest(ClockTestCase):
+
+    def start(self, ini="", when="2026-03-04 05:58:00"):
+        self.bus = Bus(self.display.env)
+        self.clock = Clock(PROGRAM, self.display, faketime=when,
+                           extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address, "QT_ACCESSIBILITY": "1",
+                                      "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        self.clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\nUseHotKey=False\n" + ini)
+        self.clock.start()
+        self.window = self.clock.main_window()
+        self.assertTrue(wait_for(lambda: any(n["role"] == "push button" for n in self.bus.tree()), 30),
+                        "the clock never appeared on the accessibility bus")
+
+    def tearDown(self):
+        super().tearDown()
+        if getattr(self, "bus", None):
+            self.bus.close()
+
+    def clock_names(self):
+        return [n["name"] for n in self.bus.tree() if n["role"] == "label" and n["showing"]]
+
+    def keys(self, *keys):
+        for key in keys:
+            self.display.run(["xdotool", "key", "--clearmodifiers", key])
+            time.sleep(0.15)
+
+    def test_the_main_window_reads_its_buttons_and_the_time(self):
+        self.start()
+        nodes = self.bus.tree()
+        buttons = [n["name"] for n in nodes if n["role"] == "push button"]
+        self.assertEqual(buttons, ["Preferences", "Alarms", "CD Player", "Timers", "About Hora Vox", "Help", "Exit"])
+        self.assertIn("5:58 AM", self.clock_names())
+        self.assertEqual(unnamed_controls(nodes), [])
+        # At the next minute the name changes with the time shown.
+        self.clock.move_clock_to("2026-03-04 06:00:00")
+        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
+
+    def test_the_analog_clock_reads_the_time_too(self):
+        self.start("[Display]\nDigital=False\n")
+        self.assertTrue(wait_for(lambda: "5:58 AM" in self.clock_names(), 15), self.clock_names())
+
+    def test_the_keyboard_alone_works_the_main_window(self):
+        self.start()
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        # Tab to the Alarms button, Return: the alarm editor opens.
+        deadline = time.monotonic() + 20
+        while time.monotonic() < deadline:
+            focused = [n["name"] for n in self.bus.tree() if n["focused"]]
+            if "Alarms" in focused:
+                break
+            self.keys("Tab")
+        self.assertIn("Alarms", [n["name"] for n in self.bus.tree() if n["focused"]])
+        self.keys("Return")
+        self.assertTrue(wait_for(lambda: self.display.windows("^Alarm Setup$"), 15))
+        nodes = self.bus.tree()
+        self.assertEqual(unnamed_controls(nodes), [], "alarm editor")
+        self.keys("Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Alarm Setup$"), 15))
+
+        # Shift+F10 opens the context menu, which a screen reader sees with its items.
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        self.keys("shift+F10")
+        self.assertTrue(wait_for(lambda: any(n["role"] == "menu item" and n["name"] == "Options" and n["showing"]
+                                             for n in self.bus.tree()), 15),
+                        [(n["role"], n["name"]) for n in self.bus.tree()])
+        self.keys("Escape")
+
+        # Space on the focused clock hides the speed bar, and again shows it.
+        while time.monotonic() < deadline + 20:
+            if any(n["focused"] and n["role"] == "label" for n in self.bus.tree()):
+                break
+            self.keys("Tab")
+        self.keys("space")
+        self.assertTrue(wait_for(lambda: not any(n["role"] == "push button" and n["showing"]
+                                                 for n in self.bus.tree()), 10))
+        self.keys("space")
+        self.assertTrue(wait_for(lambda: any(n["role"] == "push button" and n["showing"]
+                                             for n in self.bus.tree()), 10))
+
+    def test_every_window_names_every_control(self):
+        self.start()
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        windows = [
+            ("Options", ["alt+F4"], "^Program Options$", lambda: self.click_button(1)),
+            ("About", ["Escape"], "^About Hora Vox$", lambda: self.click_button(5)),
+        ]
+        for label, close, title, opener in windows:
+            opener()
+            self.assertTrue(wait_for(lambda: self.display.windows(title), 15), label)
+            time.sleep(0.5)
+            self.assertEqual(unnamed_controls(self.bus.tree()), [], label)
+            self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows(title)[0])])
+            self.keys(*close)
+            wait_for(lambda: not self.display.windows(title), 10)
+
+        # The timers, from the Timers button's menu.
+        for item, keys in (("Up", ["Down", "Return"]), ("Down", ["Down", "Down", "Return"])):
+            self.click_button(4)
+            time.sleep(0.5)
+            self.keys(*keys)
+            self.assertTrue(wait_for(lambda: self.display.windows("^%s$" % item), 15), item)
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "timers")
+
+        # A message alarm, and the help window.
+        self.click_button(6)
+        self.assertTrue(wait_for(lambda: self.display.windows("Help"), 15))
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "help")
+
+    def test_the_cd_player_and_its_editors_name_every_control(self):
+        images = tempfile.TemporaryDirectory(prefix="horavox-cd-")
+        self.addCleanup(images.cleanup)
+        cue = os.path.join(images.name, "two.cue")
+        subprocess.run([sys.executable, os.path.join(HERE, "..", "..", "tools", "make-cd-image"), cue, "20", "20"],
+                       check=True)
+        self.start("[CD]\nDevice=%s\n" % cue)
+        self.click_button(3)
+        self.assertTrue(wait_for(lambda: self.display.windows("^CD Player$"), 15))
+        # The read-outs are read as what they show.
+        self.assertTrue(wait_for(lambda: {"Track 01", "Time 00:00", "Loop", "Unknown"} <=
+                                 {n["name"] for n in self.bus.tree()}, 15), self.bus.tree())
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "CD player")
+        self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows("^CD Player$")[0])])
+        self.keys("alt+p")
+        self.assertTrue(wait_for(lambda: self.display.windows("^Play List$"), 15))
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "play list editor")
+        self.keys("alt+n")
+        self.assertTrue(wait_for(lambda: self.display.windows("^Edit Name$"), 15))
+        time.sleep(0.5)
+        self.assertEqual(unnamed_controls(self.bus.tree()), [], "name editor")
+        self.assertIn("Track 1 Name", {n["name"] for n in self.bus.tree() if n["role"] == "text"})
+
+    def click_button(self, n):
+        x = 1 + 26 * (n - 1) + 12
+        self.display.run(["xdotool", "mousemove", "--window", str(self.window), str(x), "13", "click", "1"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,208 @@
+"""The CD player in the real program, on a generated disc image of four tones: Single mode plays one
+track, a CDROM SHUFFLE alarm plays every track once and its stop time stops the disc for good, and the
+names typed in the name editor are kept in CDNames.REc for the next start."""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+from harness import ClockTestCase, Clock, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+MAKE_IMAGE = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "make-cd-image")
+TONES = [440, 660, 880, 1100]  # track k is 220 * (k + 1) Hz
+TRACK_SECONDS = 3
+
+# One alarm record: 261 bytes, packed, little-endian.
+RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
+# One disc record: 1161 bytes.
+DISC = struct.Struct("<hII51s1020s80s")
+
+
+def counted(text):
+    data = text.encode()
+    return len(data), data.ljust(100, b"\0")
+
+
+def daily(text, hour, minute, stop):
+    start = (hour * 60 + minute) / 1440.0
+    stop_time = (stop[0] * 60 + stop[1]) / 1440.0
+    return RECORD.pack(*counted(text), *counted("NONE"), start, 1, stop_time, 0, 4, 0.0,
+                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
+
+
+def name_of(field):
+    return field[1:1 + field[0]].decode()
+
+
+def tone_runs(capture):
+    """The tones heard, in order, as (frequency, seconds) runs; silence and anything else are left out."""
+    window = 2205  # 50 ms of 44100 Hz stereo frames
+    samples = struct.unpack("<%dh" % (len(capture) // 2), capture[:len(capture) // 4 * 4])
+    left = samples[0::2]
+    runs = []
+    for start in range(0, len(left) - window, window):
+        part = left[start:start + window]
+        if max(abs(v) for v in part) < 2000:
+            tone = None
+        else:
+            crossings = sum(1 for a, b in zip(part, part[1:]) if a < 0 <= b)
+            freq = crossings * 44100 / window
+            tone = next((t for t in TONES if abs(freq - t) <= t * 0.05), None)
+        if tone is None:
+            continue
+        if runs and runs[-1][0] == tone and runs[-1][2] == start - window:
+            runs[-1] = (tone, runs[-1][1] + 0.05, start)
+        else:
+            runs.append((tone, 0.05, start))
+    # Runs shorter than a few windows are the edges of a sound, not a track.
+    return [(tone, round(seconds, 2)) for tone, seconds, _ in runs if seconds >= 0.2]
+
+
+class CdPlayerTest(ClockTestCase):
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.images = tempfile.TemporaryDirectory(prefix="horavox-cd-")
+        cls.cue = os.path.join(cls.images.name, "four.cue")
+        subprocess.run([sys.executable, MAKE_IMAGE, cls.cue] + [str(TRACK_SECONDS)] * 4, check=True)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.images.cleanup()
+        super().tearDownClass()
+
+    def settings(self):
+        return "[CD]\nDevice=%s\n[Voice]\nPlay Voice=False\nHowOften=60\n" % self.cue
+
+    def player(self, timeout=30):
+        found = wait_for(lambda: self.display.windows("^CD Player$"), timeout)
+        self.assertTrue(found, "no CD player window; log:\n" + self.clock.log_text())
+        return found[0]
+
+    def open_player(self):
+        # The main window's CD Player button (the third of the speed bar).
+        self.display.run(["xdotool", "mousemove", "--window", str(self.clock.main_window()), "66", "14",
+                          "click", "1"])
+        return self.player()
+
+    def click(self, window, x, y):
+        self.display.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"])
+
+    def keys(self, window, *keys):
+        self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
+        for key in keys:
+            self.display.run(["xdotool", "key", key])
+            time.sleep(0.2)
+
+    def play(self, player):
+        self.click(player, 18, 55)
+
+    def runs(self):
+        return tone_runs(self.clock.audio())
+
+    def test_single_mode_plays_track_two_only(self):
+        self.clock = Clock(PROGRAM, self.display)
+        self.clock.write_file("Horavox.ini", self.settings())
+        self.clock.start()
+        player = self.open_player()
+        time.sleep(1.5)  # the disc is read and identified
+        self.keys(player, "alt+m", "alt+m")  # Loop, Shuffle, Single
+        self.click(player, 102, 55)  # Next: track 2
+        self.play(player)
+        self.assertTrue(wait_for(lambda: sum(s for _, s in self.runs()) >= TRACK_SECONDS - 0.3, 20),
+                        "%s\n%s" % (self.runs(), self.clock.log_text()))
+        time.sleep(3)
+        runs = self.runs()
+        self.assertEqual([tone for tone, _ in runs], [660], runs)
+        self.assertAlmostEqual(runs[0][1], TRACK_SECONDS, delta=0.3)
+
+    def test_shuffle_alarm_plays_each_track_once_and_its_stop_time_stops_the_disc(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
+        empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
+        self.clock.write_file("Alarm.REc", daily("CDROM SHUFFLE", 9, 0, stop=(9, 2)) + empty * 49, "wb")
+        self.clock.write_file("Horavox.ini", self.settings())
+        self.clock.start()
+        self.clock.main_window()
+        self.clock.move_clock_to("2024-05-06 08:59:57")
+
+        player = self.player()
+        self.assertTrue(wait_for(lambda: len(self.runs()) >= 4, 40), "%s\n%s" % (self.runs(), self.clock.log_text()))
+        time.sleep(3)
+        runs = self.runs()
+        self.assertEqual(sorted(tone for tone, _ in runs), TONES, runs)
+        for _, seconds in runs:
+            self.assertAlmostEqual(seconds, TRACK_SECONDS, delta=0.3)
+
+        # Playing again when the stop time comes: the disc stops.
+        heard = len(self.clock.audio())
+        self.play(player)
+        self.assertTrue(wait_for(lambda: self.clock.sound_after(heard), 10), self.clock.log_text())
+        self.clock.move_clock_to("2024-05-06 09:01:58")
+        time.sleep(4.5)
+        quiet = len(self.clock.audio())
+        time.sleep(5)
+        self.assertFalse(self.clock.sound_after(quiet), "the disc played on after the stop time")
+
+        # It stays stopped when the player is closed and opened again: no start is left waiting.
+        self.keys(player, "alt+d")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^CD Player$"), 10))
+        self.open_player()
+        time.sleep(4)
+        self.assertFalse(self.clock.sound_after(quiet), "the disc started again when the player opened")
+        self.assertNotIn("could not", self.clock.log_text())
+
+    def test_names_typed_in_the_name_editor_are_kept_for_the_next_start(self):
+        self.clock = Clock(PROGRAM, self.display)
+        self.clock.write_file("Horavox.ini", self.settings())
+        self.clock.start()
+        player = self.open_player()
+        time.sleep(1.5)
+        self.keys(player, "alt+p")
+        editor = wait_for(lambda: self.display.windows("^Play List$"), 10)
+        self.assertTrue(editor)
+        self.keys(editor[0], "alt+c")
+        names = wait_for(lambda: self.display.windows("^Edit Name$"), 10)
+        self.assertTrue(names)
+        self.display.run(["xdotool", "type", "--delay", "30", "Evening Tones"])
+        self.keys(names[0], "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Edit Name$"), 10))
+        self.keys(editor[0], "alt+n")  # the first track, which has the focus
+        names = wait_for(lambda: self.display.windows("^Edit Name$"), 10)
+        self.assertTrue(names)
+        self.display.run(["xdotool", "type", "--delay", "30", "First Light"])
+        self.keys(names[0], "alt+n")
+        self.display.run(["xdotool", "type", "--delay", "30", "Second Wind"])
+        self.keys(names[0], "Return")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Edit Name$"), 10))
+        self.keys(editor[0], "Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows("^Play List$"), 10))
+        self.keys(player, "alt+d")
+        self.assertEqual(self.clock.close_through_wm(), 0)
+
+        data = self.clock.read_file("CDNames.REc", "rb")
+        self.assertEqual(len(data), DISC.size)
+        tracks, _, _, disc_name, track_names, _ = DISC.unpack(data)
+        self.assertEqual(tracks, 4)
+        self.assertEqual(name_of(disc_name), "Evening Tones")
+        self.assertEqual(name_of(track_names[0:51]), "First Light")
+        self.assertEqual(name_of(track_names[51:102]), "Second Wind")
+        self.assertEqual(name_of(track_names[102:153]), "Untitled 3")
+
+        # The next start finds the disc in the catalogue: nothing new is written.
+        self.clock.stop()
+        self.clock = Clock(PROGRAM, self.display, home=self.clock.home)
+        self.clock.start()
+        self.open_player()
+        time.sleep(2)
+        shot = os.environ.get("HORAVOX_SCREENSHOT")
+        if shot:
+            self.display.run(["import", "-window", "root", shot])
+        self.assertEqual(self.clock.read_file("CDNames.REc", "rb"), data)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

@@ -1,0 +1,110 @@
+"""The title-bar clock in the real program with openbox: the active xterm carries the time and the free
+memory, gets its own title back when another window is activated, is decorated again when it renames
+itself, and has exactly its own title properties again once the clock has ended."""
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from harness import ClockTestCase, Clock, titled, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+DECORATED = r" - 3:45 PM \([0-9]{1,3}%\)$"
+
+
+class TitleBarTest(ClockTestCase):
+    def setUp(self):
+        super().setUp()
+        self.terminals = []
+
+    def tearDown(self):
+        for t in self.terminals:
+            t.kill()
+            t.wait()
+        super().tearDown()
+
+    def xterm(self, title, script="sleep 600"):
+        """An xterm titled `title` running `script`; returns its window once the window manager has it."""
+        before = set(self.display.windows("."))
+        self.terminals.append(subprocess.Popen(["xterm", "-T", title, "-e", "sh", "-c", script], env=self.display.env,
+                                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        found = wait_for(lambda: [w for w in self.display.windows(titled(title)) if w not in before]
+                         and self.managed(title), 60)
+        self.assertTrue(found, f"no xterm titled {title}")
+        return found
+
+    def managed(self, title):
+        for w in self.display.windows(titled(title)):
+            if "_NET_FRAME_EXTENTS" in self.display.run(["xprop", "-id", str(w), "_NET_FRAME_EXTENTS"]) \
+                    and "not found" not in self.display.run(["xprop", "-id", str(w), "_NET_FRAME_EXTENTS"]):
+                return w
+        return None
+
+    def title(self, window):
+        return self.display.run(["xdotool", "getwindowname", str(window)]).rstrip("\n")
+
+    def activate(self, window):
+        self.display.run(["xdotool", "windowactivate", str(window)])
+
+    def wait_title(self, window, pattern, timeout=5):
+        self.assertTrue(wait_for(lambda: re.search(pattern, self.title(window)), timeout),
+                        f"{self.title(window)!r} does not match {pattern!r}; log:\n{self.clock.log_text()}")
+
+    def properties(self, window):
+        """Every property of the window with its type and value, but those the window manager keeps
+        changing (the user time, the state)."""
+        lines = self.display.run(["xprop", "-id", str(window)]).splitlines()
+        return [line for line in lines if not line.startswith(("_NET_WM_USER_TIME", "_NET_WM_STATE", "WM_STATE",
+                                                               "\t\twindow state"))]
+
+    def start_clock(self):
+        # A first start can take long: the clock is set to 3:45 once its window is up.
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 15:40:00")
+        self.clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\n")
+        self.clock.start()
+        window = self.clock.main_window()
+        self.clock.move_clock_to("2024-05-06 15:45:05")
+        return window
+
+    def test_follows_the_active_window_and_gives_every_title_back(self):
+        terminal = self.xterm("Test Window")
+        own = self.properties(terminal)
+        main = self.start_clock()
+
+        self.activate(terminal)
+        self.wait_title(terminal, "^Test Window" + DECORATED)
+        self.activate(main)
+        self.wait_title(main, "^Hora Vox" + DECORATED)
+        self.wait_title(terminal, "^Test Window$")
+        self.assertEqual(self.properties(terminal), own)
+
+        # A program that renames itself (here by the terminal's escape sequence) is decorated again.
+        trigger = os.path.join(self.clock.home, "rename")
+        renaming = self.xterm("Before", f"while [ ! -e {trigger} ]; do sleep 0.1; done;"
+                                        r" printf '\033]2;Renamed\007'; sleep 600")
+        self.activate(renaming)
+        self.wait_title(renaming, "^Before" + DECORATED)
+        open(trigger, "w").close()
+        self.wait_title(renaming, "^Renamed" + DECORATED)
+
+        # The clock closes while the first terminal is decorated: it has its own properties again.
+        self.activate(terminal)
+        self.wait_title(terminal, "^Test Window" + DECORATED)
+        self.assertEqual(self.clock.close_through_wm(), 0)
+        self.assertEqual(self.properties(terminal), own)
+        self.assertEqual(self.title(renaming), "Renamed")
+
+    def test_a_signal_ends_the_clock_with_the_title_given_back(self):
+        terminal = self.xterm("Test Window")
+        own = self.properties(terminal)
+        self.start_clock()
+        self.activate(terminal)
+        self.wait_title(terminal, "^Test Window" + DECORATED)
+        self.clock.proc.terminate()
+        self.assertEqual(self.clock.proc.wait(10), 0)
+        self.assertEqual(self.properties(terminal), own)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
