@@ -3,6 +3,7 @@
 
 #include "common/EInOutError.h"
 #include "platform/AtomicFile.h"
+#include "platform/ReadableFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -17,9 +18,9 @@
 
 namespace {
 
-[[noreturn]] void raiseIoError(int err, const std::string &what)
+[[noreturn]] void raiseIoError(int err, const std::string &what, const std::string &reason = {})
 {
-    throw EInOutError(err ? err : EIO, what);
+    throw EInOutError(err ? err : EIO, what, reason);
 }
 
 // Reads up to size bytes; fewer only at the end of the file. Returns the count, or -1 with errno set.
@@ -84,16 +85,17 @@ void AlarmTable::LoadAlarmTable(const std::string &path)
 void AlarmTable::loadFile(const std::string &path, const std::string &what)
 {
     // Opened for reading only, so that a write-protected file still loads; the save then refuses it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a FIFO in its place would hold the start-up for ever.
+    int fd = openReadableFile(path);
     if (fd < 0 && errno == ENOENT) {
         // A missing file is no error: it is made empty and every slot is free.
         const int created = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
         if (created < 0 || ::close(created) != 0)
             raiseIoError(errno, "The alarm file " + path + " could not be created");
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        fd = openReadableFile(path);
     }
     if (fd < 0)
-        raiseIoError(errno, what);
+        raiseIoError(errno, what, readErrorText(path, errno));
     std::vector<char> data(kFileSize);
     const ssize_t got = readFully(fd, data.data(), data.size());
     const int readErr = errno;

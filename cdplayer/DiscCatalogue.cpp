@@ -3,6 +3,7 @@
 
 #include "common/EInOutError.h"
 #include "platform/AtomicFile.h"
+#include "platform/ReadableFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,11 +76,13 @@ DiscCatalogue::DiscCatalogue(std::string path) : m_path(std::move(path))
 
 std::string DiscCatalogue::readFile() const
 {
-    const int fd = ::open(m_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a FIFO in its place would hold the clock for ever.
+    const int fd = openReadableFile(m_path);
     if (fd < 0) {
         if (errno == ENOENT)
             return {};
-        throw EInOutError(errno, "The disc catalogue " + m_path + " could not be read");
+        throw EInOutError(errno, "The disc catalogue " + m_path + " could not be read",
+                          readErrorText(m_path, errno));
     }
     std::string data;
     char buffer[65536];

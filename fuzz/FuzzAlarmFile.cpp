@@ -3,67 +3,17 @@
 #include "alarms/AlarmSchedule.h"
 #include "alarms/AlarmTable.h"
 #include "common/EInOutError.h"
+#include "fuzz/FuzzFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-void check(bool condition)
-{
-    if (!condition)
-        __builtin_trap();
-}
-
-const std::string &folder()
-{
-    static const std::string dir = [] {
-        // tmpfs when there is one: every save flushes to disk.
-        struct stat st
-        {
-        };
-        std::string tmpl = (::stat("/dev/shm", &st) == 0 && S_ISDIR(st.st_mode)) ? "/dev/shm" : "/tmp";
-        tmpl += "/horavox-fuzz-XXXXXX";
-        check(::mkdtemp(tmpl.data()) != nullptr);
-        return tmpl;
-    }();
-    return dir;
-}
-
-void removeFolder()
-{
-    ::unlink((folder() + "/" + kAlarmFileName).c_str());
-    ::rmdir(folder().c_str());
-}
-
-void writeFile(const std::string &path, const std::uint8_t *data, std::size_t size)
-{
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    check(fd >= 0);
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::write(fd, data + done, size - done);
-        check(n > 0);
-        done += static_cast<std::size_t>(n);
-    }
-    ::close(fd);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    // The folder exists before the handler is registered, so that it outlives the handler.
-    static const bool cleanUp = !folder().empty() && std::atexit(removeFolder) == 0;
-    (void)cleanUp;
-    const std::string path = folder() + "/" + kAlarmFileName;
-    writeFile(path, data, size);
+    static const FuzzFolder folder;
+    const std::string path = folder.write(kAlarmFileName, data, size);
 
     AlarmTable table;
     try {

@@ -2,6 +2,7 @@
 #include "options/CustomColors.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ReadableFile.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -127,8 +128,9 @@ std::string WriteCustomColors(std::string_view text, const CustomColorSlots &slo
         } else {
             out += line.text;
         }
-        // A last line without its end gets one.
-        out += line.end.empty() ? newline : std::string(line.end);
+        // A last line without its end gets one; a bare CR there is made a CR LF, or the line written
+        // after it would run on in it and be lost.
+        out += line.end.empty() ? newline : line.end == "\r" ? std::string("\r\n") : std::string(line.end);
     }
     for (std::size_t slot = 0; slot < kCustomColorCount; ++slot) {
         if (!written[slot])
@@ -150,7 +152,8 @@ namespace {
 // The file's text; nullopt with errno set when it exists but cannot be read, empty when missing.
 std::optional<std::string> readWhole(const std::string &path)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only a regular file is read: a FIFO in its place would hold the clock for ever.
+    const int fd = openReadableFile(path);
     if (fd < 0)
         return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
     std::string text;
@@ -191,5 +194,5 @@ std::string CustomColorsFile::save(const CustomColorSlots &slots) const
         error = replaceFileAtomically(m_path, WriteCustomColors(*text, slots));
     if (error == 0)
         return {};
-    return "The custom colours could not be saved to " + m_path + ": " + std::strerror(error);
+    return "The custom colours could not be saved to " + m_path + ": " + readErrorText(m_path, error);
 }

@@ -1,9 +1,12 @@
 // The steps of an atomic replace, each checked, with the temporary file removed on any failure.
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,6 +56,33 @@ bool writeFully(int fd, const char *data, std::size_t size)
     return true;
 }
 
+// The temporary files of earlier saves that were cut off (the program killed while it wrote) are
+// removed before a new one is made, so that they never pile up beside the file. Only names this code
+// makes ("<file>.tmp-" and six letters or digits) are touched, and only regular files.
+void removeLeftovers(const std::string &target)
+{
+    const std::string folder = folderOf(target);
+    const auto slash = target.rfind('/');
+    const std::string prefix = (slash == std::string::npos ? target : target.substr(slash + 1)) + ".tmp-";
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+            !std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0; }))
+            continue;
+        const std::string path = folder + "/" + name;
+        struct stat st
+        {
+        };
+        if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode))
+            ::unlink(path.c_str());
+    }
+    ::closedir(dir);
+}
+
 int rewriteInPlace(const std::string &target, std::string_view data)
 {
     const int fd = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
@@ -86,6 +116,7 @@ int replaceResolved(const std::string &target, std::string_view data)
         mode = 0666 & ~mask;
     }
 
+    removeLeftovers(target);
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) {

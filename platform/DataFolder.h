@@ -13,5 +13,6 @@ public:
 
 // $HORAVOX_HOME, else $XDG_CONFIG_HOME/horavox, else ~/.config/horavox; created (0700) when missing.
 // Returns the path without a trailing slash. Throws ENoDataFolder when there is no home folder to put
-// it in (the shared /tmp would let other users read and replace the files).
+// it in (the shared /tmp would let other users read and replace the files), when the folder cannot be
+// made, and when a file stands where it should be.
 std::string dataFolder();

@@ -2,6 +2,7 @@
 #include "platform/Profile.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ReadableFile.h"
 
 #include <cerrno>
 #include <climits>
@@ -75,20 +76,23 @@ namespace {
 bool readWholeFile(const std::string &path, std::string &data)
 {
     data.clear();
-    FILE *f = std::fopen(path.c_str(), "rb");
-    if (!f)
+    const int fd = openReadableFile(path);
+    if (fd < 0)
         return errno == ENOENT;
     char buf[8192];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        data.append(buf, n);
-    const bool failed = std::ferror(f) != 0;
-    const int err = errno;
-    std::fclose(f);
-    if (failed) {
-        errno = err ? err : EIO;
-        return false;
+    ssize_t n;
+    while ((n = ::read(fd, buf, sizeof buf)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            errno = err;
+            return false;
+        }
+        data.append(buf, static_cast<std::size_t>(n));
     }
+    ::close(fd);
     return true;
 }
 
@@ -125,6 +129,11 @@ bool Profile::load()
     }
     m_lines = parse(data);
     return true;
+}
+
+std::string Profile::loadErrorText() const
+{
+    return readErrorText(m_path, m_loadError);
 }
 
 int Profile::findSection(std::string_view section) const

@@ -19,6 +19,8 @@ public:
     bool load();
     // Why the last load failed (an errno value), 0 when it succeeded.
     int loadError() const { return m_loadError; }
+    // The same, for a message ("Is a directory", "it is a FIFO, not a regular file").
+    std::string loadErrorText() const;
     const std::string &path() const { return m_path; }
 
     bool hasKey(std::string_view section, std::string_view key) const;

@@ -2,12 +2,14 @@
 #include "timers/RateList.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ReadableFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <unistd.h>
 
 namespace {
 
@@ -49,12 +51,17 @@ std::string RateList::format(const std::vector<std::string> &rates)
 RateList::Read RateList::read(const std::string &path)
 {
     Read result;
-    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    // Only a regular file is read: a FIFO in its place would hold the clock for ever.
+    const int fd = openReadableFile(path);
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(fd < 0 ? nullptr : ::fdopen(fd, "rb"),
+                                                          &std::fclose);
     if (!file) {
         if (errno == ENOENT)
             result.rates.emplace_back(kNoFile);
         else
-            result.error = "The rate file " + path + " could not be read: " + std::strerror(errno);
+            result.error = "The rate file " + path + " could not be read: " + readErrorText(path, errno);
+        if (fd >= 0)
+            ::close(fd);
         return result;
     }
     std::string bytes;

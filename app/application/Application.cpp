@@ -74,7 +74,7 @@ void Application::FormCreate(ClockView &view)
         if (!m_state.profile.load())
             m_startupNotices.push_back(
                 "The settings file " + m_state.profile.path() +
-                " could not be read: " + std::strerror(errno) +
+                " could not be read: " + m_state.profile.loadErrorText() +
                 ". The clock runs with its default settings and does not write that file.");
         m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
         view.ApplyDisplaySettings(DisplayForm::Creation);

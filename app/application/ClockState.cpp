@@ -29,6 +29,7 @@ ClockState::SaveErrors ClockState::saveFiles()
             alarmTable.SaveAlarmTable(alarmFilePath());
         } catch (const EInOutError &e) {
             errors.alarms = e.what();
+            errors.alarmWriteFailed = true;
         }
         break;
     case AlarmTable::LoadState::Failed:

@@ -8,17 +8,16 @@
 
 namespace {
 
-// The start-up pass reads the clock as the whole minute of its check: an alarm of the minute in which
-// the clock started is still due, however many seconds of that minute passed before the first tick.
-class MinuteClock : public Clock
+// The next run reckoned in the minute of a check, with that minute counted as due. The rules take
+// "now" with its seconds, and at the whole minute a Recurs day or an Every series starting in that
+// very minute would be passed over; reckoned a moment before it, a run of this minute is still ahead.
+// Otherwise the reckoning (and the catch-up rule) is made at the whole minute.
+void nextRunFromMinute(TAlarmRec &slot, bool catchUp, TDateTime minute)
 {
-public:
-    explicit MinuteClock(TDateTime minute) : m_minute(minute) {}
-    TDateTime Now() const override { return m_minute; }
-
-private:
-    TDateTime m_minute;
-};
+    ComputeNextRun(slot, false, minute - 1.0 / 86'400'000.0);
+    if (minuteNumber(slot.NextRun) != minuteNumber(minute))
+        ComputeNextRun(slot, catchUp, minute);
+}
 
 void hashBytes(std::uint64_t &h, const void *data, std::size_t size)
 {
@@ -50,15 +49,30 @@ std::uint64_t AlarmPasses::fingerprint(const TAlarmRec &slot)
 
 bool AlarmPasses::alreadyFired(const TAlarmRec &slot) const
 {
-    return slot.Kind == Once && m_firedOnce.count({fingerprint(slot), minuteNumber(slot.NextRun)}) != 0;
+    if (slot.Kind != Once)
+        return false;
+    // Its own run, and the StopAt that run stores (the editor stores 0 with every record it saves), so
+    // a run made before the clock was last started counts too, and so does a catch-up run made later
+    // than its own minute.
+    TAlarmRec own = slot;
+    ComputeNextRun(own, false, slot.OnceDate);
+    ComputeStopAt(own);
+    return m_firedOnce.count({fingerprint(slot), minuteNumber(own.NextRun)}) != 0 ||
+           (own.StopAt != kNeverDue && minuteNumber(slot.StopAt) == minuteNumber(own.StopAt));
+}
+
+void AlarmPasses::markFired(const TAlarmRec &slot)
+{
+    // After its run a once-only alarm's next run is its own minute again.
+    if (slot.Kind == Once)
+        m_firedOnce.insert({fingerprint(slot), minuteNumber(slot.NextRun)});
 }
 
 void AlarmPasses::fire(TAlarmRec &slot)
 {
-    if (slot.Kind == Once)
-        m_firedOnce.insert({fingerprint(slot), minuteNumber(slot.NextRun)});
     ComputeStopAt(slot);
     ComputeNextRun(slot, false, m_clock);
+    markFired(slot);
     m_actions.fireActions(slot);
 }
 
@@ -68,10 +82,9 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     const std::int64_t current = minuteNumber(check.CurrentMinute);
 
     if (check.startupPass) {
-        const MinuteClock minute(check.CurrentMinute);
         for (int k = 1; k <= AlarmTable::kSlots; ++k) {
             m_actions.adoptStoredSlot(m_table[k]);
-            ComputeNextRun(m_table[k], m_settings.AutoStart, minute);
+            nextRunFromMinute(m_table[k], m_settings.AutoStart, check.CurrentMinute);
         }
     }
 
@@ -110,13 +123,13 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     for (int k = 1; k <= AlarmTable::kSlots; ++k) {
         TAlarmRec &slot = m_table[k];
         if (inSkipped(slot.NextRun) && IsAlarmDue(slot, slot.NextRun) && !alreadyFired(slot))
-            missedRun(slot, skipped, current);
+            missedRun(slot, skipped, check.CurrentMinute);
         if (IsAlarmDue(slot, check.CurrentMinute) && !alreadyFired(slot))
             fire(slot);
     }
 }
 
-void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t currentMinute)
+void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime currentMinute)
 {
     if (skipped <= kShortGapMinutes) {
         // One late run for however many were missed, stopping when the missed run would have stopped;
@@ -125,10 +138,9 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t 
         TAlarmRec run = slot;
         ComputeStopAt(run);
         const bool stopPassed =
-            slot.Kind != Every && slot.StopOn && minuteNumber(run.StopAt) <= currentMinute;
-        if (slot.Kind == Once)
-            m_firedOnce.insert({fingerprint(slot), minuteNumber(slot.NextRun)});
+            slot.Kind != Every && slot.StopOn && minuteNumber(run.StopAt) <= minuteNumber(currentMinute);
         ComputeNextRun(slot, false, m_clock);
+        markFired(slot);
         if (!stopPassed) {
             slot.StopAt = run.StopAt;
             m_actions.fireActions(slot);
@@ -136,6 +148,7 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t 
         return;
     }
     // A long sleep: the start-up rule. With "Auto Start" an alarm whose window is open now is moved to
-    // this minute and runs in the fire test that follows; every other one just gets its next run.
-    ComputeNextRun(slot, m_settings.AutoStart, m_clock);
+    // this minute and runs in the fire test that follows; every other one just gets its next run, which
+    // is this minute when the alarm falls due in it.
+    nextRunFromMinute(slot, m_settings.AutoStart, currentMinute);
 }

@@ -33,8 +33,9 @@ public:
     static std::uint64_t fingerprint(const TAlarmRec &slot);
 
 private:
-    void missedRun(TAlarmRec &slot, std::int64_t skipped, std::int64_t currentMinute);
+    void missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime currentMinute);
     void fire(TAlarmRec &slot);
+    void markFired(const TAlarmRec &slot);
     bool alreadyFired(const TAlarmRec &slot) const;
 
     AlarmTable &m_table;
@@ -44,8 +45,9 @@ private:
     // The StopAt minute whose stop actions each alarm last ran: after the clock is set back, the same
     // stop is not run again (a second check within the same minute still runs it, as the hot key does).
     std::map<std::uint64_t, std::int64_t> m_stopped;
-    // The runs of once-only alarms made in this run of the clock (alarm, minute): its next run stays at
-    // its own minute, so a minute checked again (the clock set back, the repeated hour of a
-    // daylight-saving change, an announce request) must not run it a second time.
+    // The runs of once-only alarms made in this run of the clock (alarm, its own minute): its next run
+    // stays at its own minute, so a minute checked again (the clock set back, the repeated hour of a
+    // daylight-saving change, an announce request) must not run it a second time. A run made before
+    // the clock was started shows in the StopAt it stored.
     std::set<std::pair<std::uint64_t, std::int64_t>> m_firedOnce;
 };

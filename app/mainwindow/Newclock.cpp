@@ -527,9 +527,10 @@ void TMain::closeEvent(QCloseEvent *event)
         // The placement goes into the same write of the settings file; a minimized window's is kept.
         if (!isMinimized() && placementToWrite())
             Placement1->writePlacement();
-        // Only alarms that could not be written keep the window open; a settings file that could not
-        // be written has been reported, and the close goes on.
-        if (!m_app.savePoint(Application::Report::Box).alarms.empty()) {
+        // Only alarms that could not be written keep the window open (the user may make room and try
+        // again); a settings file that could not be written, or an alarm file that could not be read at
+        // start-up and so is never written, has been reported, and the close goes on.
+        if (m_app.savePoint(Application::Report::Box).alarmWriteFailed) {
             m_app.closeRefused();
             event->ignore();
             return;

@@ -26,9 +26,14 @@ const char *boolText(bool value)
     return value ? "True" : "False";
 }
 
+// A value is read without blanks (or a carriage return) around it, so a text cut in the middle drops
+// those it then ends with: the field holds what the file gives back after a save.
 std::string cutChars(const std::string &text, std::size_t chars)
 {
-    return std::string(utf8CutChars(text, chars));
+    std::string_view cut = utf8CutChars(text, chars);
+    while (!cut.empty() && (cut.back() == ' ' || cut.back() == '\t' || cut.back() == '\r'))
+        cut.remove_suffix(1);
+    return std::string(cut);
 }
 
 } // namespace
@@ -199,10 +204,16 @@ void SettingsFile::write(const TClockSettings &s, const HotKeySettings &hotKey)
     auto putInt = [&](SettingsKey k, const char *section, const char *key, long long value) {
         put(k, section, key, std::to_string(value));
     };
+    // The 16-bit fields are read as unsigned numbers, so they are written as the reader reads them
+    // back: "HowOften=40000" stays 40000 in the file (-25536 in the field), rather than becoming a
+    // "-25536" that the next start reads as 0.
+    auto putNumber = [&](SettingsKey k, const char *section, const char *key, std::int16_t value) {
+        putInt(k, section, key, static_cast<std::uint16_t>(value));
+    };
 
     putBool(SettingsKey::Digital, kDisplay, "Digital", s.Digital);
     putBool(SettingsKey::PlayVoice, kVoice, "Play Voice", s.PlayVoice);
-    putInt(SettingsKey::HowOften, kVoice, "HowOften", s.HowOften);
+    putNumber(SettingsKey::HowOften, kVoice, "HowOften", s.HowOften);
     // The flag is read as "UseHotKey" and written as "UseHotkey" when true: one entry either way.
     if (hotKey.UseHotKey)
         put(SettingsKey::UseHotKey, kVoice, "UseHotkey", "True");
@@ -210,7 +221,7 @@ void SettingsFile::write(const TClockSettings &s, const HotKeySettings &hotKey)
         put(SettingsKey::UseHotKey, kVoice, "UseHotKey", "False");
     putInt(SettingsKey::HotKey, kVoice, "HotKey", hotKey.HotKey);
     putBool(SettingsKey::PlayWave, kVoice, "Play Wave", s.PlayWave);
-    putInt(SettingsKey::BeforeAfter, kVoice, "BeforeAfter", s.BeforeAfter);
+    putNumber(SettingsKey::BeforeAfter, kVoice, "BeforeAfter", s.BeforeAfter);
     put(SettingsKey::WaveFile, kVoice, "WaveFile", s.WaveFile);
     putBool(SettingsKey::AutoStart, kOptions, "Auto Start", s.AutoStart);
     putBool(SettingsKey::TitleBarClock, kOptions, "Title Bar Clock", s.TitleBarClock);
@@ -225,9 +236,9 @@ void SettingsFile::write(const TClockSettings &s, const HotKeySettings &hotKey)
     put(SettingsKey::FontName, kFont, "Font Name", s.FontName);
     putInt(SettingsKey::DisplayColor, kDisplay, "Color", s.DisplayColor);
     putInt(SettingsKey::FaceColor, kDisplay, "FaceColor", s.FaceColor);
-    putInt(SettingsKey::BevelOuter, kDisplay, "BevelOuter", s.BevelOuter);
-    putInt(SettingsKey::BevelInner, kDisplay, "BevelInner", s.BevelInner);
-    putInt(SettingsKey::BevelWidth, kDisplay, "BevelWidth", s.BevelWidth);
-    putInt(SettingsKey::BorderWidth, kDisplay, "BorderWidth", s.BorderWidth);
+    putNumber(SettingsKey::BevelOuter, kDisplay, "BevelOuter", s.BevelOuter);
+    putNumber(SettingsKey::BevelInner, kDisplay, "BevelInner", s.BevelInner);
+    putNumber(SettingsKey::BevelWidth, kDisplay, "BevelWidth", s.BevelWidth);
+    putNumber(SettingsKey::BorderWidth, kDisplay, "BorderWidth", s.BorderWidth);
     putBool(SettingsKey::SpeedBar, kDisplay, "SpeedBar", s.SpeedBar);
 }

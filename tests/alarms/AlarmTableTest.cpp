@@ -230,17 +230,43 @@ TEST_F(AlarmTableTest, UnreadableFileIsNeverOverwrittenUntilALoadSucceeds)
 
 TEST_F(AlarmTableTest, FileThatCannotBeReadIsReportedAndLeftAlone)
 {
-    // A folder where the file should be: it opens, but reading fails.
-    ASSERT_EQ(::mkdir(m_path.c_str(), 0755), 0);
-    AlarmTable table;
-    EXPECT_THROW(table.LoadAlarmTable(m_path), EInOutError);
-    EXPECT_EQ(table.loadState(), AlarmTable::LoadState::Failed);
-    EXPECT_NO_THROW(table.SaveAlarmTable(m_path));
-    struct stat st
+    // A folder where the file should be opens, but reading fails; a FIFO is not opened at all (with no
+    // writer it would hold the start-up for ever).
+    struct Case
     {
+        const char *name;
+        int (*make)(const char *path);
+        const char *reason;
+        bool (*stillThere)(mode_t mode);
     };
-    ASSERT_EQ(::stat(m_path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    const Case cases[] = {
+        {"folder", [](const char *p) { return ::mkdir(p, 0755); }, "Is a directory (I/O error 21)",
+         [](mode_t m) { return S_ISDIR(m); }},
+        {"FIFO", [](const char *p) { return ::mkfifo(p, 0600); },
+         "it is a FIFO, not a regular file (I/O error 22)", [](mode_t m) { return S_ISFIFO(m); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.make(m_path.c_str()), 0);
+        ::alarm(10); // a load that waits fails the test instead of holding it
+        AlarmTable table;
+        std::string message;
+        try {
+            table.LoadAlarmTable(m_path);
+        } catch (const EInOutError &e) {
+            message = e.what();
+        }
+        ::alarm(0);
+        EXPECT_EQ(message, "The alarm file " + m_path + " could not be read: " + c.reason);
+        EXPECT_EQ(table.loadState(), AlarmTable::LoadState::Failed);
+        EXPECT_NO_THROW(table.SaveAlarmTable(m_path));
+        struct stat st
+        {
+        };
+        ASSERT_EQ(::lstat(m_path.c_str(), &st), 0);
+        EXPECT_TRUE(c.stillThere(st.st_mode));
+        ::remove(m_path.c_str());
+    }
 }
 
 TEST_F(AlarmTableTest, FileThatCannotBeCreatedIsReported)

@@ -4,6 +4,8 @@
 #include "alarms/AlarmTable.h"
 #include "platform/FakeClock.h"
 
+#include <optional>
+
 namespace {
 
 TDateTime at(int hour, int minute, int day = 6)
@@ -33,7 +35,7 @@ protected:
         c.CurrentMinute = minute;
         c.startupPass = startup;
         c.previousMinute = m_previous;
-        passes.minuteCheck(c);
+        passes->minuteCheck(c);
         m_previous = minute;
     }
 
@@ -45,9 +47,16 @@ protected:
         return texts;
     }
 
+    // The clock started again: the alarm file as it was saved, nothing kept in memory.
+    void restart()
+    {
+        passes.emplace(table, settings, clock, actions);
+        m_previous.reset();
+    }
+
     AlarmTable table;
     FakeClock clock;
-    AlarmPasses passes{table, settings, clock, actions};
+    std::optional<AlarmPasses> passes{std::in_place, table, settings, clock, actions};
 
 private:
     std::optional<TDateTime> m_previous;
@@ -233,4 +242,64 @@ TEST_F(AlarmPassesTest, AnEverySeriesLateRunIsMadeWhenItsStopTimeHasCome)
     EXPECT_TRUE(host.messages.empty());
     check(at(17, 1));
     EXPECT_EQ(messages(), std::vector<std::string>{"Stretch"});
+}
+
+// Started, or woken after a long sleep, in the very minute a Recurs day or an Every series begins (or a
+// series' grid reaches): that minute's run is made at once, not passed over.
+TEST_F(AlarmPassesTest, RunsOfTheCheckedMinuteAreMadeAtStartUpAndAfterALongSleep)
+{
+    const auto series = [&](int k, const char *text, int startHour, int count, int unit) {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.Kind = Every;
+        rec.StartTime = encodeTime(startHour, 0);
+        rec.EveryCount = static_cast<std::int16_t>(count);
+        rec.EveryUnit = static_cast<std::int16_t>(unit);
+        rec.EveryDays = 8;
+    };
+    TAlarmRec &weekdays = table[1];
+    weekdays = alarm("Weekdays at 7");
+    weekdays.Kind = Recurs;
+    weekdays.Which = 1;
+    weekdays.RecursDays = 8;
+    weekdays.StartTime = encodeTime(7, 0);
+    series(2, "Every 15 minutes from 7", 7, 15, 1);
+    series(3, "Every hour from 0", 0, 1, 2);
+    check(at(7, 0), true);
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Weekdays at 7", "Every 15 minutes from 7", "Every hour from 0"}));
+
+    // Asleep from 7:05 Monday to 7:00 Tuesday: the series were due in the sleep, and are due now.
+    host.messages.clear();
+    check(at(7, 5));
+    check(at(7, 0, 7));
+    EXPECT_EQ(messages(),
+              (std::vector<std::string>{"Weekdays at 7", "Every 15 minutes from 7", "Every hour from 0"}));
+    EXPECT_EQ(minuteNumber(table[2].NextRun), minuteNumber(at(7, 15, 7)));
+}
+
+TEST_F(AlarmPassesTest, AOnceOnlyAlarmCaughtUpOrRunBeforeARestartDoesNotRunWhenItsMinuteComesBack)
+{
+    settings.AutoStart = true;
+    TAlarmRec &once = daily(1, "Dentist", 9, 0);
+    once.Kind = Once;
+    once.OnceDate = encodeDate(2024, 5, 6);
+    once.StopTime = encodeTime(11, 0);
+    const auto setBackOverNine = [&] {
+        for (int m = 55; m <= 59; ++m)
+            check(at(8, m));
+        check(at(9, 0));
+        check(at(9, 1));
+    };
+    check(at(10, 0), true); // started at 10:00, inside its window: caught up
+    EXPECT_EQ(messages(), std::vector<std::string>{"Dentist"});
+    setBackOverNine();
+    EXPECT_EQ(host.messages.size(), 1u);
+
+    // Closed and started again (what the passes kept in memory is gone), then set back again.
+    settings.AutoStart = false;
+    restart();
+    check(at(9, 30), true);
+    setBackOverNine();
+    EXPECT_EQ(host.messages.size(), 1u);
 }

@@ -212,6 +212,19 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenDoesNotHoldTheCloseButAnA
     EXPECT_NE(windows.errors[0].find("Is a directory"), std::string::npos);
 }
 
+TEST_F(MainWindowTest, AnAlarmFileThatCouldNotBeReadAtStartUpIsSaidButDoesNotHoldTheClose)
+{
+    std::filesystem::create_directory(m_folder.file("Alarm.REc"));
+    TMain &w = open();
+    w.show();
+    QApplication::processEvents();
+    windows.errors.clear();
+    EXPECT_TRUE(w.close());
+    ASSERT_EQ(windows.errors.size(), 1u);
+    EXPECT_NE(windows.errors[0].find("Alarm.REc was not written"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Alarm.REc")));
+}
+
 TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)
 {
     TMain &w = open();

@@ -116,6 +116,23 @@ TEST_F(SettingsFileTest, ReadingRules)
     EXPECT_NE(text.find("HowOften=20"), std::string::npos);
 }
 
+// Numbers are read unsigned into 16-bit fields and texts are cut; what a save writes reads back the same.
+TEST_F(SettingsFileTest, NumbersBeyondTheirFieldAndCutTextsReadBackTheSameAfterASave)
+{
+    write("[Voice]\nHowOften=40000\nBeforeAfter=65535\n[Display]\nBevelWidth=99999999999\n[Font]\n"
+          "Style=Bold            Italic\n");
+    ASSERT_EQ(load(), "");
+    const TClockSettings loaded = m_settings;
+    EXPECT_EQ(loaded.HowOften, -25536);
+    EXPECT_EQ(loaded.BeforeAfter, -1);
+    EXPECT_EQ(loaded.FontStyle, "Bold"); // cut to 15 characters, without the blanks it then ends with
+    save();
+    EXPECT_NE(read().find("HowOften=40000\n"), std::string::npos);
+    EXPECT_NE(read().find("BeforeAfter=65535\n"), std::string::npos);
+    ASSERT_EQ(load(), "");
+    EXPECT_EQ(m_settings, loaded);
+}
+
 TEST_F(SettingsFileTest, OnlyFalseHidesTheSpeedBar)
 {
     write("[Display]\nSpeedBar=False\n");
@@ -190,4 +207,11 @@ TEST(ParseColorValue, Texts)
     EXPECT_EQ(ParseColorValue("-2147483648"), INT32_MIN);
     for (const char *bad : {"", "12a", "navy", "2147483648", "--1", "1 2"})
         EXPECT_THROW(ParseColorValue(bad), EConvertError) << bad;
+    // A control byte in the text is shown, and does not end the message where it stands.
+    try {
+        ParseColorValue(std::string("dark\0blue\x1b", 10));
+        ADD_FAILURE();
+    } catch (const EConvertError &e) {
+        EXPECT_STREQ(e.what(), "'dark\\x00blue\\x1B' is not a valid integer value");
+    }
 }

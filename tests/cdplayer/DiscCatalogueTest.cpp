@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -116,6 +117,25 @@ TEST_F(DiscCatalogueTest, SavingTheSecondDiscRewritesItsRecordOnly)
     DiscCatalogue twin(path());
     twin.LookUpDisc(7, 300, 40);
     EXPECT_EQ(twin.discName(), "Second");
+}
+
+TEST_F(DiscCatalogueTest, AFifoInPlaceOfTheFileIsNamedAndNotWaitedOn)
+{
+    ASSERT_EQ(::mkfifo(path().c_str(), 0600), 0);
+    ::alarm(10); // a read that waits fails the test instead of holding it
+    DiscCatalogue catalogue(path());
+    const auto found = catalogue.LookUpDisc(5, 100, 20);
+    const std::string saved = catalogue.SaveDisc();
+    ::alarm(0);
+    EXPECT_NE(found.error.find("could not be read: it is a FIFO, not a regular file"), std::string::npos)
+        << found.error;
+    EXPECT_EQ(saved, found.error);
+    EXPECT_EQ(catalogue.discName(), "Unknown"); // the disc is shown as a new one
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(path().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(DiscCatalogueTest, ACatalogueOfAThousandDiscs)

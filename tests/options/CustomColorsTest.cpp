@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +57,15 @@ TEST(CustomColorsTest, WritesEverySlotAndKeepsOtherLines)
     EXPECT_EQ(std::count(fresh.begin(), fresh.end(), '\n'), 16);
 }
 
+TEST(CustomColorsTest, ALastLineEndingInABareCarriageReturnKeepsTheLinesWrittenAfterIt)
+{
+    CustomColorSlots slots = emptySlots();
+    slots[0] = 0x0000FF;
+    const std::string written = WriteCustomColors("; mine\r", slots);
+    EXPECT_EQ(written.rfind("; mine\r\nColorA=FF\n", 0), 0u);
+    EXPECT_EQ(ReadCustomColors(written), slots);
+}
+
 TEST(CustomColorsTest, RoundTripKeepsEmptySlotsEmpty)
 {
     CustomColorSlots stored = emptySlots();
@@ -102,3 +113,23 @@ TEST(CustomColorsTest, FileIsCreatedWithOtherLinesKeptAndFailuresReported)
 }
 
 } // namespace
+
+TEST(CustomColorsTest, AFifoInPlaceOfTheFileIsNamedAndNotWaitedOn)
+{
+    TempFolder folder;
+    const std::string path = folder.file(kCustomColorsFileName);
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    ::alarm(10); // a read that waits fails the test instead of holding it
+    const CustomColorsFile file(path);
+    EXPECT_EQ(file.load(), emptySlots());
+    const std::string said = file.save(emptySlots());
+    ::alarm(0);
+    EXPECT_NE(said.find("could not be saved to " + path + ": it is a FIFO, not a regular file"),
+              std::string::npos)
+        << said;
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}

@@ -57,6 +57,24 @@ TEST(AtomicFile, KeepsTheModeAndWritesThroughALink)
     EXPECT_EQ(filesIn(folder.path()), 2);
 }
 
+TEST(AtomicFile, TemporaryFilesLeftByASaveThatWasKilledAreRemovedByTheNext)
+{
+    TempFolder folder;
+    folder.write("Alarm.REc", "old");
+    for (const char *left : {"Alarm.REc.tmp-a1B2c3", "Alarm.REc.tmp-ZZZZZZ"})
+        folder.write(left, "half a save");
+    // Not ours, or another file's: kept.
+    for (const char *other :
+         {"Alarm.REc.tmp-short", "Alarm.REc.tmp-abc_12", "Horavox.ini.tmp-a1B2c3", "notes"})
+        folder.write(other, "kept");
+    std::filesystem::create_directory(folder.file("Alarm.REc.tmp-Folder"));
+    EXPECT_EQ(replaceFileAtomically(folder.file("Alarm.REc"), "new"), 0);
+    EXPECT_EQ(folder.read("Alarm.REc"), "new");
+    EXPECT_FALSE(folder.exists("Alarm.REc.tmp-a1B2c3"));
+    EXPECT_FALSE(folder.exists("Alarm.REc.tmp-ZZZZZZ"));
+    EXPECT_EQ(filesIn(folder.path()), 6);
+}
+
 TEST(AtomicFile, AWriteThatFailsLeavesTheOldFileWholeAndNoTemporaryFile)
 {
     TempFolder folder;

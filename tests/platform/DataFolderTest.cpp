@@ -28,6 +28,25 @@ TEST(DataFolder, OrderOfChoice)
     unsetenv("HORAVOX_HOME");
 }
 
+TEST(DataFolder, AFileInItsPlaceOrAFolderThatCannotBeMadeIsSaid)
+{
+    TempFolder base;
+    const std::pair<std::string, const char *> cases[] = {
+        {base.write("plain", "x"), "but that is a file, not a folder"},
+        {base.file("plain/below"), "could not be made: Not a directory"},
+    };
+    for (const auto &[folder, says] : cases) {
+        setenv("HORAVOX_HOME", folder.c_str(), 1);
+        try {
+            dataFolder();
+            ADD_FAILURE() << folder;
+        } catch (const ENoDataFolder &e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    }
+    unsetenv("HORAVOX_HOME");
+}
+
 TEST(DataFolder, WithoutHomeTheUsersEntryIsTheHome)
 {
     const char *saved = std::getenv("HOME");

@@ -95,17 +95,33 @@ TEST_F(ProfileTest, FailedSaveLeavesTheOldFile)
 
 TEST_F(ProfileTest, AFileThatCannotBeReadIsNeverReplaced)
 {
-    // A folder in the file's place reads as an input/output error, for root too.
-    ASSERT_EQ(mkdir(m_path.c_str(), 0700), 0);
-    Profile p(m_path);
-    EXPECT_FALSE(p.load());
-    p.writeString("A", "k", "1");
-    EXPECT_FALSE(p.save());
-    struct stat st
-    {
+    // A folder in the file's place reads as an input/output error, for root too; a FIFO is not read at
+    // all (with no writer, reading would wait for ever).
+    const std::pair<int (*)(const char *), const char *> cases[] = {
+        {[](const char *p) { return mkdir(p, 0700); }, "Is a directory"},
+        {[](const char *p) { return mkfifo(p, 0600); }, "it is a FIFO, not a regular file"},
     };
-    ASSERT_EQ(stat(m_path.c_str(), &st), 0);
-    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    for (const auto &[make, reason] : cases) {
+        SCOPED_TRACE(reason);
+        ASSERT_EQ(make(m_path.c_str()), 0);
+        struct stat before
+        {
+        };
+        ASSERT_EQ(stat(m_path.c_str(), &before), 0);
+        alarm(10); // a load that waits fails the test instead of holding it
+        Profile p(m_path);
+        EXPECT_FALSE(p.load());
+        alarm(0);
+        EXPECT_EQ(p.loadErrorText(), reason);
+        p.writeString("A", "k", "1");
+        EXPECT_FALSE(p.save());
+        struct stat after
+        {
+        };
+        ASSERT_EQ(stat(m_path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        remove(m_path.c_str());
+    }
 }
 
 TEST_F(ProfileTest, ASaveKeepsWhatWasAddedToTheFileMeanwhile)

@@ -18,6 +18,30 @@ FAKETIME_LIB = next((p for p in ("/usr/lib/x86_64-linux-gnu/faketime/libfaketime
                      if os.path.exists(p)), None)
 
 
+# One alarm record: 261 bytes, packed, little-endian.
+RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
+assert RECORD.size == 261
+
+
+def counted(text):
+    data = text.encode()
+    return len(data), data.ljust(100, b"\0")
+
+
+def daily(text, hour, minute, stop=None, wave="NONE"):
+    """A Daily alarm at hour:minute, with a stop time when stop = (hour, minute)."""
+    start = (hour * 60 + minute) / 1440.0
+    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
+    return RECORD.pack(*counted(text), *counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
+                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
+
+
+def alarm_file(records):
+    """The alarm file holding these records in its first slots, the other slots free."""
+    empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
+    return b"".join(records) + empty * (50 - len(records))
+
+
 # The title-bar clock (on by default) writes the time and the free memory after the title of the active
 # window, the clock's own included: "Hora Vox - 3:45 PM (72%)".
 TITLE_SUFFIX = r"( - [0-9]{1,2}:[0-9]{2}(:[0-9]{2})? [AP]M)?( \([0-9]{1,3}%\))?"
@@ -157,30 +181,6 @@ class Display:
                 p.kill()
         self.claim.close()
         _release_xserver_lock()
-
-
-# One alarm record: 261 bytes, packed, little-endian.
-ALARM_RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
-assert ALARM_RECORD.size == 261
-
-
-def _counted(text):
-    data = text.encode()
-    return len(data), data.ljust(100, b"\0")
-
-
-def daily_alarm(text, hour, minute, stop=None, wave="NONE"):
-    """A Daily alarm record at hour:minute, with a stop time when stop = (hour, minute)."""
-    start = (hour * 60 + minute) / 1440.0
-    stop_time = (stop[0] * 60 + stop[1]) / 1440.0 if stop else 0.5
-    return ALARM_RECORD.pack(*_counted(text), *_counted(wave), start, 1 if stop else 0, stop_time, 0, 4, 0.0,
-                             1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
-
-
-def alarm_file(records):
-    """The alarm file's 50 records: those given, then free ones."""
-    free = ALARM_RECORD.pack(*_counted(""), *_counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
-    return b"".join(records) + free * (50 - len(records))
 
 
 class VoiceClips:

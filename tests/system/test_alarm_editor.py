@@ -1,17 +1,13 @@
 """The alarm editor in the real program: an alarm typed into it runs while it is still open, is in the
 alarm file after it closes, and is shown again by the next run of the clock."""
 import os
-import struct
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, titled, wait_for
+from harness import RECORD, ClockTestCase, Clock, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
-# One alarm record: 261 bytes, packed, little-endian.
-RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
-assert RECORD.size == 261
 MAY_6_2024 = 45418  # days since 30 December 1899
 
 

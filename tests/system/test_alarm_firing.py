@@ -3,7 +3,7 @@ import configparser
 import sys
 import unittest
 
-from harness import ALARM_RECORD, ClockTestCase, Clock, alarm_file, daily_alarm, titled, wait_for
+from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -18,9 +18,9 @@ class AlarmFiringTest(ClockTestCase):
         # Well before the minute: a first start on a fresh machine can take seconds.
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
         records = [
-            daily_alarm("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
-            daily_alarm("Meeting at ten", 9, 0),
-            daily_alarm("CMD 15MIN", 9, 0),
+            daily("/usr/bin/xmessage -name alarmprog started by an alarm", 9, 0, stop=(9, 1)),
+            daily("Meeting at ten", 9, 0),
+            daily("CMD 15MIN", 9, 0),
         ]
         self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
@@ -45,7 +45,7 @@ class AlarmFiringTest(ClockTestCase):
         self.assertEqual(ini["Voice"]["HowOften"], "15")
         # The run's bookkeeping is in the alarm file: the next run is tomorrow 9:00, the instance kept.
         data = self.clock.read_file("Alarm.REc", "rb")
-        first = ALARM_RECORD.unpack(data[:261])
+        first = RECORD.unpack(data[:261])
         self.assertGreaterEqual(first[-1], 32)
         self.assertAlmostEqual(first[-5], 45419 + 9 / 24.0, places=6)  # 7 May 2024 9:00
 

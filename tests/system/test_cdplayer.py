@@ -9,29 +9,15 @@ import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, titled, wait_for
+from harness import ClockTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 MAKE_IMAGE = os.path.join(os.path.dirname(__file__), "..", "..", "tools", "make-cd-image")
 TONES = [440, 660, 880, 1100]  # track k is 220 * (k + 1) Hz
 TRACK_SECONDS = 3
 
-# One alarm record: 261 bytes, packed, little-endian.
-RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
 # One disc record: 1161 bytes.
 DISC = struct.Struct("<hII51s1020s80s")
-
-
-def counted(text):
-    data = text.encode()
-    return len(data), data.ljust(100, b"\0")
-
-
-def daily(text, hour, minute, stop):
-    start = (hour * 60 + minute) / 1440.0
-    stop_time = (stop[0] * 60 + stop[1]) / 1440.0
-    return RECORD.pack(*counted(text), *counted("NONE"), start, 1, stop_time, 0, 4, 0.0,
-                       1, 1, 1, 1, 1, 0.0, 0.0, 1, 0, 0)
 
 
 def name_of(field):
@@ -122,8 +108,7 @@ class CdPlayerTest(ClockTestCase):
 
     def test_shuffle_alarm_plays_each_track_once_and_its_stop_time_stops_the_disc(self):
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
-        empty = RECORD.pack(*counted(""), *counted(""), 0.0, 0, 0.0, 0, 0, 0.0, 0, 0, 0, 0, 0, 0.0, 0.0, 0, 0, 0)
-        self.clock.write_file("Alarm.REc", daily("CDROM SHUFFLE", 9, 0, stop=(9, 2)) + empty * 49, "wb")
+        self.clock.write_file("Alarm.REc", alarm_file([daily("CDROM SHUFFLE", 9, 0, stop=(9, 2))]), "wb")
         self.clock.write_file("Horavox.ini", self.settings())
         self.clock.start()
         self.clock.main_window()

@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, VoiceClips, alarm_file, daily_alarm, titled, wait_for
+from harness import ClockTestCase, Clock, VoiceClips, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 GRAB_HELPER = sys.argv.pop(1) if len(sys.argv) > 1 else "hotkey_grab_helper"
@@ -189,7 +189,7 @@ class HotKeyTest(ClockTestCase):
 
         # Well before the minute: a first start on a fresh machine can take seconds.
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:55:00")
-        self.clock.write_file("Alarm.REc", alarm_file([daily_alarm("Meeting at nine", 9, 0)]), "wb")
+        self.clock.write_file("Alarm.REc", alarm_file([daily("Meeting at nine", 9, 0)]), "wb")
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()

@@ -9,13 +9,12 @@ import shlex
 import shutil
 import signal
 import socket
-import struct
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from harness import Clock, ClockTestCase, titled, wait_for
+from harness import RECORD, Clock, ClockTestCase, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 CMAKE = sys.argv.pop(1) if len(sys.argv) > 1 else "cmake"
@@ -24,17 +23,8 @@ BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.dirname(PROGRAM)
 APP_ID = "org.horavox.HoraVox"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
-# One alarm record: 261 bytes, packed, little-endian.
-RECORD = struct.Struct("<B100sB100sdBdhhdhhhhhddBBH")
-
 # The titles stay the windows' own, and the clock says nothing: only what is looked for happens.
 QUIET = "[Options]\nTitle Bar Clock=False\nTitle Bar Res=False\n[Voice]\nPlay Voice=False\n"
-
-
-def daily(text, hour, minute):
-    t = text.encode()
-    return RECORD.pack(len(t), t, 4, b"NONE", (hour * 60 + minute) / 1440.0, 0, 0.5, 0, 4, 0.0, 0, 0, 0, 0, 0,
-                       0.0, 0.0, 1, 0, 0)
 
 
 def run(args, **kwargs):

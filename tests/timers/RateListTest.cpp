@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 using Rates = std::vector<std::string>;
@@ -125,6 +128,24 @@ TEST(RateList, FailuresAreReportedAndNothingIsOverwritten)
     EXPECT_TRUE(unread.rates.empty());
     EXPECT_EQ(unread.errors.size(), 1u);
     EXPECT_TRUE(std::filesystem::is_directory(folder.file("Timeup.Rec")));
+}
+
+TEST(RateList, AFifoInPlaceOfTheFileIsNamedAndNotWaitedOn)
+{
+    TempFolder folder;
+    ASSERT_EQ(::mkfifo(folder.file("Timeup.Rec").c_str(), 0600), 0);
+    ::alarm(10); // a read that waits fails the test instead of holding it
+    const RateList::Added added = RateList::add(folder.file("Timeup.Rec"), "7.5");
+    ::alarm(0);
+    EXPECT_FALSE(added.written);
+    ASSERT_EQ(added.errors.size(), 1u);
+    EXPECT_NE(added.errors[0].find("could not be read: it is a FIFO, not a regular file"), std::string::npos)
+        << added.errors[0];
+    struct stat st
+    {
+    };
+    ASSERT_EQ(::lstat(folder.file("Timeup.Rec").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST(RateList, MoneyButtonWithTheFile)
