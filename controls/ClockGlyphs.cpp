@@ -3,16 +3,56 @@
 #include "controls/ClockGlyphs.h"
 
 #include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
 
 namespace {
 
-// Pixels beyond a glyph's outline box that its smoothed edges may still touch.
-constexpr int kInkSlack = 3;
+// Pixels beyond where a glyph drawn with its pen on a whole pixel reaches that it may reach when its
+// pen lies between two pixels.
+constexpr int kInkSlack = 2;
+
+// Where the glyph's pixels lie around its pen position on the baseline, found by drawing it: its
+// outline box leaves out what the toolkit adds (a slant or a bold made from the regular face).
+QRect inkOf(const QRawFont &font, quint32 glyph)
+{
+    const QRect box = font.boundingRect(glyph).toAlignedRect();
+    const int margin = std::max(box.width(), box.height()) / 2 + 4;
+    const QRect area = box.adjusted(-margin, -margin, margin, margin);
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QGlyphRun run;
+    run.setRawFont(font);
+    run.setGlyphIndexes({glyph});
+    run.setPositions({QPointF(0, 0)});
+    QPainter painter(&image);
+    painter.setPen(Qt::black);
+    painter.drawGlyphRun(-area.topLeft(), run);
+    painter.end();
+    int left = image.width(), right = -1, top = image.height(), bottom = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            if (line[x] != 0xFFFFFFFF) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    if (right < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom))
+        .translated(area.topLeft())
+        .adjusted(-kInkSlack, -kInkSlack, kInkSlack, kInkSlack);
+}
 
 // A sequence of 0..k-1 in which every ordered pair stands next to each other exactly once.
 std::vector<int> everyPair(int k)
@@ -75,8 +115,7 @@ ClockGlyphs::ClockGlyphs(const QFont &font) : m_raw(QRawFont::fromFont(font))
         if (glyphs[i] == 0 || !toFixed(metrics.horizontalAdvance(characters.at(i)), m_advance[i]))
             return;
         m_glyph[i] = glyphs[i];
-        m_ink[i] = m_raw.boundingRect(glyphs[i]).toAlignedRect().adjusted(-kInkSlack, -kInkSlack, kInkSlack,
-                                                                          kInkSlack);
+        m_ink[i] = inkOf(m_raw, glyphs[i]);
     }
     const std::vector<int> order = everyPair(kCount);
     QString text, reversed;

@@ -41,7 +41,8 @@ public:
     // The glyphs of a line as a run to draw, the pen of the first at (0, 0).
     QGlyphRun run(const GlyphLine &line) const;
 
-    // Where the pixels of a glyph can lie, around its pen position on the baseline.
+    // Where the pixels of a glyph can lie, around its pen position on the baseline (found by drawing it
+    // once).
     QRect inkBox(quint32 glyph) const;
 
     // The characters the clock's time texts are made of.

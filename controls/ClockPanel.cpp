@@ -314,7 +314,24 @@ void ClockPanel::paintEvent(QPaintEvent *event)
     p.setPen(m_fontColor);
     const TextPlace &text = place();
     if (text.byGlyphs) {
-        p.drawGlyphRun(text.origin, text.run);
+        // Only the glyphs that reach into the paint: of the others nothing would be left after clipping.
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        const QList<QPointF> all = text.run.positions();
+        for (qsizetype i = 0; i < all.size(); ++i) {
+            if (glyphRect(text, i).intersects(dirty)) {
+                glyphs.append(text.line.glyphs[i]);
+                positions.append(all[i]);
+            }
+        }
+        if (glyphs.size() == all.size()) {
+            p.drawGlyphRun(text.origin, text.run);
+        } else if (!glyphs.isEmpty()) {
+            QGlyphRun part = text.run;
+            part.setGlyphIndexes(glyphs);
+            part.setPositions(positions);
+            p.drawGlyphRun(text.origin, part);
+        }
     } else {
         p.setFont(m_drawFont);
         p.drawText(text.origin, m_text);
