@@ -3,6 +3,7 @@
 #include "controls/ClockPanel.h"
 #include "controls/ClockGlyphs.h"
 
+#include "tests/support/PaintLog.h"
 #include "tests/support/TestApplication.h"
 
 #include <QFontMetrics>
@@ -61,20 +62,6 @@ void fit(ClockPanel &panel, const QString &text)
         height -= 5;
     panel.setFontHeight(height);
 }
-
-// Records the rectangles of the paint events a widget gets.
-class PaintLog : public QObject
-{
-public:
-    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent *>(e)->rect());
-        return false;
-    }
-    std::vector<QRect> rects;
-};
 
 struct PanelCase
 {
