@@ -39,8 +39,9 @@ ClockPanel::ClockPanel(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_color = QColor(192, 192, 192);
     m_fontColor = QColor(128, 0, 0);
-    m_font = QFont(QStringLiteral("Times New Roman"));
-    m_font.setBold(true);
+    QFont font(QStringLiteral("Times New Roman"));
+    font.setBold(true);
+    m_heights.setFont(font);
 }
 
 void ClockPanel::setText(const QString &text)
@@ -106,7 +107,7 @@ void ClockPanel::prepareFont() const
 {
     if (m_metrics)
         return;
-    m_drawFont = fontForHeight(m_fontHeight);
+    m_drawFont = m_heights.fontFor(m_fontHeight);
     m_metrics.emplace(m_drawFont);
     m_ascent = m_metrics->ascent();
     m_descent = m_metrics->descent();
@@ -209,60 +210,10 @@ void ClockPanel::setFrameWidths(int bevelWidth, int borderWidth)
 
 void ClockPanel::setTextFont(const QFont &font)
 {
-    m_font = font;
-    m_pixelSizeForCell.clear();
-    m_cellOfPixelSize.clear();
+    m_heights.setFont(font);
     m_metrics.reset();
     m_glyphs.reset();
     textMoved();
-}
-
-int ClockPanel::cellHeight(int pixelSize) const
-{
-    auto it = m_cellOfPixelSize.constFind(pixelSize);
-    if (it != m_cellOfPixelSize.constEnd())
-        return *it;
-    QFont f = m_font;
-    f.setPixelSize(pixelSize);
-    const QFontMetrics fm(f);
-    const int cell = fm.ascent() + fm.descent();
-    m_cellOfPixelSize.insert(pixelSize, cell);
-    return cell;
-}
-
-int ClockPanel::pixelSizeForCell(int height) const
-{
-    auto it = m_pixelSizeForCell.constFind(height);
-    if (it != m_pixelSizeForCell.constEnd())
-        return *it;
-    // The largest pixel size up to twice the height whose cell is not higher than asked, or 1 when none
-    // is. Cells grow with the size, nearly in proportion: the search starts where a size measured
-    // before points and steps from there, so that few sizes are tried (each one a font the toolkit
-    // makes and keeps).
-    const int limit = std::max(2, height * 2);
-    if (m_cellOfPixelSize.isEmpty())
-        cellHeight(std::clamp(height, 1, limit));
-    const auto known = m_cellOfPixelSize.constBegin();
-    int size = *known > 0 ? static_cast<int>(static_cast<qint64>(height) * known.key() / *known) : height;
-    size = std::clamp(size, 1, limit);
-    while (size > 1 && cellHeight(size) > height)
-        --size;
-    if (cellHeight(size) <= height) {
-        while (size < limit && cellHeight(size + 1) <= height)
-            ++size;
-    }
-    m_pixelSizeForCell.insert(height, size);
-    return size;
-}
-
-QFont ClockPanel::fontForHeight(int height) const
-{
-    QFont f = m_font;
-    if (height == 0)
-        return f;
-    // For a negative height the em size is what Qt calls the pixel size.
-    f.setPixelSize(height < 0 ? -height : pixelSizeForCell(height));
-    return f;
 }
 
 void ClockPanel::setFontHeight(int height)
@@ -284,7 +235,14 @@ int ClockPanel::textWidth(const QString &text, int height) const
             return line.width();
         return m_metrics->horizontalAdvance(text);
     }
-    return QFontMetrics(fontForHeight(height)).horizontalAdvance(text);
+    return m_heights.width(text, height);
+}
+
+int ClockPanel::textWidth(const QString &text, int height, int room) const
+{
+    if (height == m_fontHeight)
+        return textWidth(text, height);
+    return m_heights.widthAgainst(text, height, room);
 }
 
 void ClockPanel::paintEvent(QPaintEvent *event)

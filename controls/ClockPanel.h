@@ -2,6 +2,7 @@
 #pragma once
 
 #include "controls/ClockGlyphs.h"
+#include "controls/FontHeights.h"
 
 #include <QColor>
 #include <QFont>
@@ -38,11 +39,14 @@ public:
     // pixels high without the internal leading (the em size), however little of them the panel shows;
     // 0 leaves the font at its own size.
     void setTextFont(const QFont &font);
-    QFont textFont() const { return m_font; }
+    QFont textFont() const { return m_heights.font(); }
     void setFontHeight(int height);
     int fontHeight() const { return m_fontHeight; }
     // The width of text drawn in the panel's font at a font height.
     int textWidth(const QString &text, int height) const;
+    // The same where it decides whether text fits room; where text is plainly wider than room, or
+    // plainly not, an estimate on the same side of it (a trial height of a fitting costs less so).
+    int textWidth(const QString &text, int height, int room) const;
     // The font the text is drawn in now.
     QFont drawFont() const;
 
@@ -66,9 +70,6 @@ private:
         QGlyphRun run;
     };
 
-    QFont fontForHeight(int height) const;
-    int pixelSizeForCell(int height) const;
-    int cellHeight(int pixelSize) const;
     QRect innerRect() const;
     // The font, metrics and glyph table at the current font height, made when first needed after a change.
     void prepareFont() const;
@@ -89,10 +90,8 @@ private:
     PanelBevel m_inner = PanelBevel::None;
     int m_bevelWidth = 3;
     int m_borderWidth = 0;
-    QFont m_font;
+    FontHeights m_heights;
     int m_fontHeight = 1;
-    mutable QHash<int, int> m_pixelSizeForCell;
-    mutable QHash<int, int> m_cellOfPixelSize;
     mutable QFont m_drawFont;
     mutable std::optional<QFontMetrics> m_metrics;
     mutable int m_ascent = 0;
