@@ -238,13 +238,6 @@ int ClockPanel::textWidth(const QString &text, int height) const
     return m_heights.width(text, height);
 }
 
-int ClockPanel::textWidth(const QString &text, int height, int room) const
-{
-    if (height == m_fontHeight)
-        return textWidth(text, height);
-    return m_heights.widthAgainst(text, height, room);
-}
-
 void ClockPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);

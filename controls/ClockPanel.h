@@ -44,9 +44,6 @@ public:
     int fontHeight() const { return m_fontHeight; }
     // The width of text drawn in the panel's font at a font height.
     int textWidth(const QString &text, int height) const;
-    // The same where it decides whether text fits room; where text is plainly wider than room, or
-    // plainly not, an estimate on the same side of it (a trial height of a fitting costs less so).
-    int textWidth(const QString &text, int height, int room) const;
     // The font the text is drawn in now.
     QFont drawFont() const;
 

@@ -1,11 +1,11 @@
 // Each font the toolkit makes at a new size costs a font match (a few hundred microseconds, most of a
 // start-up's font work): trial sizes are one such font set to each size instead, and only the size
-// they point to, and the one above it, are made by the toolkit and measured exactly.
+// they point to, and the one above it, are made by the toolkit and measured exactly. (Widths are not
+// taken from the trial fonts: with some fonts and hintings they differ from the toolkit's by several
+// percent.)
 #include "controls/FontHeights.h"
 
 #include <QFontMetrics>
-#include <QList>
-#include <QPointF>
 
 #include <algorithm>
 #include <cmath>
@@ -110,27 +110,4 @@ int FontHeights::pixelSizeFor(int height) const
     }
     m_sizeForHeight.insert(height, size);
     return size;
-}
-
-int FontHeights::widthAgainst(const QString &text, int height, int room) const
-{
-    if (height > 0 && !text.isEmpty()) {
-        const int size = trialPixelSizeFor(height);
-        const QRawFont &f = trial(size);
-        if (!f.isValid())
-            return width(text, height);
-        const QList<quint32> glyphs = f.glyphIndexesForString(text);
-        const QList<QPointF> advances = f.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances);
-        double estimate = 0;
-        for (const QPointF &a : advances)
-            estimate += a.x();
-        // How far off it can be: a pixel size either way, and two pixels a character for rounded
-        // advances, kerning and shaping.
-        const double slack = estimate / size + 2.0 * text.size() + 2;
-        if (estimate - slack > room)
-            return static_cast<int>(std::ceil(estimate));
-        if (estimate + slack <= room)
-            return static_cast<int>(std::floor(estimate));
-    }
-    return width(text, height);
 }

@@ -19,9 +19,6 @@ public:
     QFont fontFor(int height) const;
     // The width of text in the font at that height, as QFontMetrics measures it.
     int width(const QString &text, int height) const;
-    // The same, where it decides whether text fits room; where the text is plainly wider than room, or
-    // plainly not, an estimate on the same side of it.
-    int widthAgainst(const QString &text, int height, int room) const;
 
 private:
     int pixelSizeFor(int height) const;

@@ -254,7 +254,7 @@ void TMain::FitClockFont(FitMode mode)
 {
     const QString text = Panel2->text();
     const int height = ::FitClockFont(mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
-                                      [&](int h) { return Panel2->textWidth(text, h, MaxTextWidth); });
+                                      [&](int h) { return Panel2->textWidth(text, h); });
     Panel2->setFontHeight(height);
 }
 

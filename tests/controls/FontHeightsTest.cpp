@@ -1,5 +1,5 @@
-// The font at a cell height and the widths of a fitting, against the search the clock panel made before
-// (every trial size a font of the toolkit's own, halving the range) and QFontMetrics.
+// The font at a cell height against the search the clock panel made before (every trial size a font of
+// the toolkit's own, halving the range).
 #include "controls/FontHeights.h"
 
 #include "tests/support/TestApplication.h"
@@ -51,27 +51,5 @@ TEST(FontHeights, PixelSizesAreThoseOfAFullSearch)
         }
         EXPECT_EQ(heights.fontFor(-30).pixelSize(), 30);
         EXPECT_EQ(heights.fontFor(0), f);
-    }
-}
-
-TEST(FontHeights, TrialWidthsFallOnTheSideOfTheRoomTheExactOnesDo)
-{
-    testApplication();
-    for (const QFont &f : {font("Times New Roman", true, false), font("Arial", false, false),
-                           font("Courier New", true, true)}) {
-        FontHeights heights;
-        heights.setFont(f);
-        for (const QString &text :
-             {QStringLiteral("12:59:59 PM"), QStringLiteral("1:11 AM"), QStringLiteral("W")}) {
-            for (int height : {6, 21, 36, 51, 66, 81, 96}) {
-                const int exact = QFontMetrics(heights.fontFor(height)).horizontalAdvance(text);
-                for (int room : {exact - 40, exact - 3, exact - 1, exact, exact + 1, exact + 3, exact + 40}) {
-                    EXPECT_EQ(heights.widthAgainst(text, height, room) > room, exact > room)
-                        << f.family().toStdString() << " " << text.toStdString() << " " << height << " "
-                        << room;
-                }
-                EXPECT_EQ(heights.width(text, height), exact);
-            }
-        }
     }
 }
