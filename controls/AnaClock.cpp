@@ -275,22 +275,20 @@ void TAnalogClock::drawFace(QPainter &painter, const TimeParts &t) const
     const int pen = g.penWidth;
     if (side >= 2 * pen) {
         painter.setBrush(ColorToRGB(m_faceColor, pal));
-        if (pen == 1) {
-            painter.setPen(QPen(ColorToRGB(m_outlineColor, pal), 0));
-            const QRect box(g.face.left, g.face.top, side - 1, side - 1);
+        const auto outline = [&](const auto &box) {
             if (m_shape == csSquare)
                 painter.drawRect(box);
             else
                 painter.drawEllipse(box);
+        };
+        if (pen == 1) {
+            painter.setPen(QPen(ColorToRGB(m_outlineColor, pal), 0));
+            outline(QRect(g.face.left, g.face.top, side - 1, side - 1));
         } else {
             // A wider pen is centred on the path: the path runs half a pen inside the box.
             painter.setPen(
                 QPen(ColorToRGB(m_outlineColor, pal), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-            const QRectF box(g.face.left + pen / 2.0, g.face.top + pen / 2.0, side - pen, side - pen);
-            if (m_shape == csSquare)
-                painter.drawRect(box);
-            else
-                painter.drawEllipse(box);
+            outline(QRectF(g.face.left + pen / 2.0, g.face.top + pen / 2.0, side - pen, side - pen));
         }
     }
 
