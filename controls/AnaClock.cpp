@@ -175,17 +175,36 @@ TimeParts TAnalogClock::currentTime() const
 void TAnalogClock::tick()
 {
     const QRegion dirty = bringUpToDate(currentTime());
+    // Drawn now rather than at the next turn of the event loop: one wake-up a second, not two.
     if (!dirty.isEmpty())
-        update(dirty);
+        repaint(dirty);
     emit timer();
     armTimer();
+}
+
+QSize TAnalogClock::pixelSize() const
+{
+    if (m_ratio == 1)
+        return size();
+    return QSizeF(QSizeF(size()) * m_ratio).toSize();
+}
+
+QRect TAnalogClock::toControl(const QRect &pixels) const
+{
+    if (m_ratio == 1 || pixels.isEmpty())
+        return pixels;
+    return QRectF(QPointF(pixels.topLeft()) / m_ratio, QSizeF(pixels.size()) / m_ratio).toAlignedRect();
 }
 
 QRegion TAnalogClock::bringUpToDate(const TimeParts &t)
 {
     QRegion dirty;
-    if (!m_faceValid || t.hour != m_faceHour || t.minute != m_faceMinute) {
-        m_geometry = clockFace(width(), height());
+    // On a screen with more pixels to the point the face is drawn in the screen's pixels.
+    const qreal ratio = devicePixelRatioF();
+    if (!m_faceValid || t.hour != m_faceHour || t.minute != m_faceMinute || ratio != m_ratio) {
+        m_ratio = ratio;
+        const QSize pixels = pixelSize();
+        m_geometry = clockFace(pixels.width(), pixels.height(), ratio);
         m_faceHour = t.hour;
         m_faceMinute = t.minute;
         m_faceValid = true;
@@ -193,9 +212,9 @@ QRegion TAnalogClock::bringUpToDate(const TimeParts &t)
         m_secondLine.clear();
         dirty = rect();
         m_frame = QImage(); // so that painting the face does not copy the old picture first
-        if (!m_drawDirect && !size().isEmpty()) {
-            if (m_face.size() != size())
-                m_face = QImage(size(), QImage::Format_RGB32);
+        if (!m_drawDirect && !pixels.isEmpty()) {
+            if (m_face.size() != pixels)
+                m_face = QImage(pixels, QImage::Format_RGB32);
             if (m_face.isNull()) {
                 m_drawDirect = true; // no memory for the picture: draw on the screen instead
             } else {
@@ -215,10 +234,11 @@ QRegion TAnalogClock::bringUpToDate(const TimeParts &t)
 QRegion TAnalogClock::moveSecondHand(int second)
 {
     QRegion changed;
-    const std::vector<DialPoint> line = linePixels(m_geometry.centre, secondHandTip(m_geometry, second));
+    std::vector<DialPoint> line =
+        linePixels(m_geometry.centre, secondHandTip(m_geometry, second), m_geometry.penWidth);
     m_lastSecond = second;
     if (m_frame.isNull()) {
-        m_secondLine = line;
+        m_secondLine = std::move(line);
         return changed;
     }
     // The line shows in SecHandColor on the face, and inverts what else it crosses, as an XOR pen
@@ -226,17 +246,20 @@ QRegion TAnalogClock::moveSecondHand(int second)
     const QRgb flip =
         (ColorToRGB(m_secHandColor, palette()).rgb() ^ ColorToRGB(m_faceColor, palette()).rgb()) & 0x00FFFFFF;
     const QRect bounds = m_frame.rect();
+    auto *frame = reinterpret_cast<QRgb *>(m_frame.bits());
+    const auto *face = reinterpret_cast<const QRgb *>(m_face.constBits());
+    const qsizetype stride = m_frame.bytesPerLine() / qsizetype(sizeof(QRgb));
     for (const DialPoint &p : m_secondLine) {
         if (bounds.contains(p.x, p.y))
-            m_frame.setPixel(p.x, p.y, m_face.pixel(p.x, p.y));
+            frame[p.y * stride + p.x] = face[p.y * stride + p.x];
     }
-    changed += boundsOf(m_secondLine);
+    changed += toControl(boundsOf(m_secondLine));
     for (const DialPoint &p : line) {
         if (bounds.contains(p.x, p.y))
-            m_frame.setPixel(p.x, p.y, m_face.pixel(p.x, p.y) ^ flip);
+            frame[p.y * stride + p.x] = face[p.y * stride + p.x] ^ flip;
     }
-    changed += boundsOf(line);
-    m_secondLine = line;
+    changed += toControl(boundsOf(line));
+    m_secondLine = std::move(line);
     return changed;
 }
 
@@ -249,14 +272,24 @@ void TAnalogClock::drawFace(QPainter &painter, const TimeParts &t) const
 
     // The outline lies on the face's outermost pixels, inside its box.
     const int side = g.face.right - g.face.left;
-    if (side >= 2) {
-        painter.setPen(QPen(ColorToRGB(m_outlineColor, pal), 0));
+    const int pen = g.penWidth;
+    if (side >= 2 * pen) {
         painter.setBrush(ColorToRGB(m_faceColor, pal));
-        const QRect box(g.face.left, g.face.top, side - 1, side - 1);
-        if (m_shape == csSquare)
-            painter.drawRect(box);
-        else
-            painter.drawEllipse(box);
+        const auto outline = [&](const auto &box) {
+            if (m_shape == csSquare)
+                painter.drawRect(box);
+            else
+                painter.drawEllipse(box);
+        };
+        if (pen == 1) {
+            painter.setPen(QPen(ColorToRGB(m_outlineColor, pal), 0));
+            outline(QRect(g.face.left, g.face.top, side - 1, side - 1));
+        } else {
+            // A wider pen is centred on the path: the path runs half a pen inside the box.
+            painter.setPen(
+                QPen(ColorToRGB(m_outlineColor, pal), pen, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+            outline(QRectF(g.face.left + pen / 2.0, g.face.top + pen / 2.0, side - pen, side - pen));
+        }
     }
 
     const QColor tick = ColorToRGB(m_tickColor, pal);
@@ -265,7 +298,7 @@ void TAnalogClock::drawFace(QPainter &painter, const TimeParts &t) const
             painter.fillRect(QRect(s.left, s.y, s.right - s.left + 1, 1), tick);
     }
 
-    painter.setPen(QPen(Qt::black, 0));
+    painter.setPen(QPen(Qt::black, pen == 1 ? 0 : pen));
     painter.setBrush(ColorToRGB(m_handsColor, pal));
     for (const HandPolygon &hand : {minuteHand(g, t.minute), hourHand(g, t.hour, t.minute)}) {
         QPoint points[5];
@@ -280,6 +313,8 @@ void TAnalogClock::paintEvent(QPaintEvent *event)
     const QRegion dirty = bringUpToDate(t);
     QPainter painter(this);
     if (m_drawDirect) {
+        // The face's geometry is in the screen's pixels.
+        painter.scale(1 / m_ratio, 1 / m_ratio);
         drawFace(painter, t);
         if (m_showSeconds) {
             const QColor sec = ColorToRGB(m_secHandColor, palette());
@@ -290,7 +325,17 @@ void TAnalogClock::paintEvent(QPaintEvent *event)
     }
     if (m_frame.isNull())
         return;
-    painter.drawImage(event->rect(), m_frame, event->rect());
+    if (m_ratio == 1) {
+        painter.drawImage(event->rect(), m_frame, event->rect());
+    } else {
+        // Pixel for pixel onto the screen's own pixels.
+        const QRect r = event->rect();
+        const QRect pixels =
+            QRectF(QPointF(r.topLeft()) * m_ratio, QSizeF(r.size()) * m_ratio).toAlignedRect() &
+            m_frame.rect();
+        painter.setWorldTransform(QTransform::fromScale(1 / m_ratio, 1 / m_ratio));
+        painter.drawImage(pixels.topLeft(), m_frame, pixels);
+    }
     // A paint for part of the control that found the time moved on: the rest follows.
     const QRegion rest = dirty - event->region();
     if (!rest.isEmpty())

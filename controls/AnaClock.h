@@ -85,6 +85,9 @@ private:
     QRegion bringUpToDate(const TimeParts &t);
     void drawFace(QPainter &painter, const TimeParts &t) const;
     QRegion moveSecondHand(int second);
+    // The control's size in the pixels of its screen, and pixels of the face back in the control's points.
+    QSize pixelSize() const;
+    QRect toControl(const QRect &pixels) const;
 
     const Clock *m_clock = nullptr;
     QTimer m_timer;
@@ -104,6 +107,7 @@ private:
     QImage m_face;
     QImage m_frame;
     bool m_faceValid = false;
+    qreal m_ratio = 1;         // the screen pixels to a point the images are made for
     bool m_drawDirect = false; // no room for the off-screen images: paint straight on the control
     ClockFace m_geometry;
     int m_faceHour = -1;

@@ -38,7 +38,7 @@ DialPoint dialPoint(DialPoint centre, int k, double length)
             centre.y + roundHalfEven(std::sin(angle) * length)};
 }
 
-ClockFace clockFace(int width, int height)
+ClockFace clockFace(int width, int height, double scale)
 {
     width = clampPixels(width);
     height = clampPixels(height);
@@ -50,12 +50,16 @@ ClockFace clockFace(int width, int height)
     f.face = {x0, y0, x0 + s, y0 + s};
     f.centre = {x0 + s / 2, y0 + s / 2};
     f.radius = roundHalfEven((s / 2) * 0.9);
+    const int one = std::max(1, roundHalfEven(scale));
+    const int two = std::max(2, roundHalfEven(2 * scale));
+    f.penWidth = one;
     for (int i = 0; i < 12; ++i) {
         const DialPoint p = dialPoint(f.centre, i * 5, f.radius);
         const bool large = i % 3 == 0;
         // The old calls passed these boxes upside down; the drawing routines put them the right way up.
-        f.dots[static_cast<std::size_t>(i)] = large ? HourDot{{p.x - 2, p.y - 2, p.x + 2, p.y + 2}, true}
-                                                    : HourDot{{p.x - 1, p.y - 2, p.x + 2, p.y + 1}, false};
+        f.dots[static_cast<std::size_t>(i)] =
+            large ? HourDot{{p.x - two, p.y - two, p.x + two, p.y + two}, true}
+                  : HourDot{{p.x - one, p.y - two, p.x + two, p.y + one}, false};
     }
     return f;
 }
@@ -100,6 +104,28 @@ std::vector<DialPoint> linePixels(DialPoint from, DialPoint to)
         }
     }
     return pixels;
+}
+
+std::vector<DialPoint> linePixels(DialPoint from, DialPoint to, int width)
+{
+    std::vector<DialPoint> line = linePixels(from, to);
+    if (width <= 1)
+        return line;
+    std::vector<DialPoint> thick;
+    thick.reserve(line.size() * static_cast<std::size_t>(width * width));
+    for (const DialPoint &p : line) {
+        for (int dy = 0; dy < width; ++dy) {
+            for (int dx = 0; dx < width; ++dx)
+                thick.push_back({p.x + dx, p.y + dy});
+        }
+    }
+    // Each pixel once, so that drawing the line twice in XOR leaves nothing.
+    const auto before = [](const DialPoint &a, const DialPoint &b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    };
+    std::sort(thick.begin(), thick.end(), before);
+    thick.erase(std::unique(thick.begin(), thick.end()), thick.end());
+    return thick;
 }
 
 std::vector<PixelSpan> ellipseSpans(const DialRect &box)

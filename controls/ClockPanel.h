@@ -1,9 +1,13 @@
 // ClockPanel: the clock text in a panel with the old desktop's bevels (main window, options sample).
 #pragma once
 
+#include "controls/ClockGlyphs.h"
+#include "controls/FontHeights.h"
+
 #include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QHash>
 #include <QWidget>
 #include <optional>
 
@@ -15,6 +19,7 @@ class ClockPanel : public QWidget
 public:
     explicit ClockPanel(QWidget *parent = nullptr);
 
+    // A new text is drawn at once, and only where its glyphs differ from the old one's.
     void setText(const QString &text);
     QString text() const { return m_text; }
     void setColor(const QColor &color);
@@ -34,27 +39,46 @@ public:
     // pixels high without the internal leading (the em size), however little of them the panel shows;
     // 0 leaves the font at its own size.
     void setTextFont(const QFont &font);
-    QFont textFont() const { return m_font; }
+    QFont textFont() const { return m_heights.font(); }
     void setFontHeight(int height);
     int fontHeight() const { return m_fontHeight; }
     // The width of text drawn in the panel's font at a font height.
     int textWidth(const QString &text, int height) const;
+    // The font the text is drawn in now.
+    QFont drawFont() const;
 
 signals:
     void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    QFont fontForHeight(int height) const;
+    // Where a text stands: its baseline origin, its width, and its glyphs when the glyph table serves
+    // the font.
+    struct TextPlace
+    {
+        QPoint origin;
+        int width = 0;
+        bool byGlyphs = false;
+        GlyphLine line;
+        QGlyphRun run;
+    };
+
     QRect innerRect() const;
-    QRect textRect(const QString &text) const;
-    QRect changedTextRect(const QString &before, const QString &after) const;
-    // The font and metrics at the current font height, made when first needed after a change.
-    const QFontMetrics &metrics() const;
-    QPoint textOrigin(const QString &text) const;
+    // The font, metrics and glyph table at the current font height, made when first needed after a change.
+    void prepareFont() const;
+    const ClockGlyphs &glyphs() const;
+    TextPlace placeOf(const QString &text) const;
+    const TextPlace &place() const;
+    QRect textRect(const TextPlace &place) const;
+    QRect glyphRect(const TextPlace &place, qsizetype i) const;
+    QRect changedRect(const TextPlace &before, const TextPlace &after) const;
+    bool coveredByChild(const QRect &r) const;
+    // The font, the size or the frame changed: the text's place is found again when next needed.
+    void textMoved();
 
     QString m_text;
     QColor m_color;
@@ -63,9 +87,12 @@ private:
     PanelBevel m_inner = PanelBevel::None;
     int m_bevelWidth = 3;
     int m_borderWidth = 0;
-    QFont m_font;
+    FontHeights m_heights;
     int m_fontHeight = 1;
-    mutable QHash<int, int> m_pixelSizeForCell;
     mutable QFont m_drawFont;
     mutable std::optional<QFontMetrics> m_metrics;
+    mutable int m_ascent = 0;
+    mutable int m_descent = 0;
+    mutable std::optional<ClockGlyphs> m_glyphs;
+    mutable std::optional<TextPlace> m_place;
 };

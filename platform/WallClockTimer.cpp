@@ -37,8 +37,10 @@ WallClockTimer::WallClockTimer(QObject *parent) : QObject(parent)
             const ssize_t n = ::read(m_clockSetFd, &expirations, sizeof expirations);
             if (n < 0 && errno == ECANCELED) {
                 armClockChange();
-                if (m_active)
-                    fire();
+                if (m_active) {
+                    stop();
+                    emit timeout();
+                }
             }
         });
         armClockChange();
@@ -88,6 +90,7 @@ void WallClockTimer::fire()
 {
     if (!m_active)
         return;
-    stop();
+    // The delay ran out: its timer fires once and is disarmed already (one system call a tick fewer).
+    m_active = false;
     emit timeout();
 }

@@ -14,9 +14,11 @@ std::shared_ptr<const std::vector<std::uint8_t>> QtClipSource::clip(std::string_
     if (!m_listed) {
         m_listed = true;
         const QDir dir(m_folder);
-        for (const QFileInfo &info :
-             dir.entryInfoList({QStringLiteral("*.wav"), QStringLiteral("*.WAV")}, QDir::Files)) {
-            m_paths.emplace(asciiUpper(info.completeBaseName().toStdString()), info.filePath());
+        // The suffix is compared here rather than given as a name filter: a filter is a regular
+        // expression, and the expression engine alone is half a megabyte more of the clock in memory.
+        for (const QFileInfo &info : dir.entryInfoList(QDir::Files)) {
+            if (info.suffix().compare(QLatin1String("wav"), Qt::CaseInsensitive) == 0)
+                m_paths.emplace(asciiUpper(info.completeBaseName().toStdString()), info.filePath());
         }
     }
     const std::string key = asciiUpper(name);

@@ -17,18 +17,17 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import Display, titled  # noqa: E402
+from harness import Display  # noqa: E402
 from procfigures import cpu_seconds, start_and_wait, wakeups  # noqa: E402
 
 
 def measure(display, label, argv, window_name, env, seconds):
-    proc, _ = start_and_wait(display, label, argv, window_name, env)
+    proc = start_and_wait(display, label, argv, window_name, env)
     time.sleep(5)  # start-up work, the first tick and the window manager settle
     cpu0, wake0, x0 = cpu_seconds(proc.pid), wakeups(proc.pid), cpu_seconds(display.xvfb.pid)
     time.sleep(seconds)
     cpu1, wake1, x1 = cpu_seconds(proc.pid), wakeups(proc.pid), cpu_seconds(display.xvfb.pid)
-    proc.terminate()
-    proc.wait(10)
+    proc.stop()
     per_minute = 60.0 / seconds
     figures = ((wake1 - wake0) * per_minute, (cpu1 - cpu0) * per_minute * 1000, (x1 - x0) * per_minute * 1000)
     print(f"{label:48s} {figures[0]:6.1f} wake-ups/min   CPU {figures[1]:6.2f} ms/min   X server {figures[2]:6.2f} ms/min",
@@ -51,9 +50,9 @@ def main():
                     "[Voice]\nPlay Voice=False\n[Display]\nDigital=True\n")
         env = dict(display.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
                    SDL_AUDIODRIVER="dummy")
-        ours = measure(display, "Hora Vox, seconds and title-bar options off", [args.program], titled("Hora Vox"), env,
+        ours = measure(display, "Hora Vox, seconds and title-bar options off", [args.program], "Hora Vox", env,
                        args.seconds)
-        theirs = measure(display, "xclock -digital (once a minute)", ["xclock", "-digital"], "^xclock$", display.env,
+        theirs = measure(display, "xclock -digital (once a minute)", ["xclock", "-digital"], "xclock", display.env,
                          args.seconds)
         print(f"goals: at most 2 wake-ups per idle minute (measured {ours[0]:.1f}), at most 1 ms of CPU per idle "
               f"minute (measured {ours[1]:.2f}); xclock -digital: {theirs[0]:.1f} wake-ups, {theirs[1]:.2f} ms")

@@ -1,6 +1,9 @@
 """What a process costs, read from /proc: CPU time, wake-ups and memory; and starting a program on a
 display until its window is mapped. Shared by the whole-program benchmarks."""
 import os
+import re
+import shutil
+import signal
 import subprocess
 import time
 
@@ -59,14 +62,75 @@ def visible_windows(display, name):
     return display.run(["xdotool", "search", "--onlyvisible", "--name", name]).split()
 
 
-def start_and_wait(display, label, argv, window_name, env):
-    """Starts the program; returns it and the time until its window was mapped."""
-    before = set(visible_windows(display, window_name))
+def find_map_wait(program):
+    """The map-wait helper built beside the program (build/bench/support/map_wait), if there is one."""
+    candidate = os.environ.get("HORAVOX_MAP_WAIT") or os.path.join(os.path.dirname(os.path.abspath(program)),
+                                                                   "bench", "support", "map_wait")
+    return candidate if os.access(candidate, os.X_OK) else None
+
+
+class Started:
+    """A program started on a display: its process id, the seconds until its window was mapped, and how
+    to end it."""
+
+    def __init__(self, pid, took, waiter):
+        self.pid = pid
+        self.took = took
+        self._waiter = waiter
+
+    def stop(self):
+        try:
+            os.kill(self.pid, signal.SIGTERM)
+        except ProcessLookupError:
+            pass
+        self._waiter.wait(10)
+
+
+def start_and_wait(display, label, argv, window_name, env, map_wait=None):
+    """Starts the program and waits until its window (titled exactly window_name) is mapped.
+
+    With map-wait the time is the X server's MapNotify; without it, the first time xdotool finds the
+    window, which adds the few milliseconds each look takes."""
+    if map_wait:
+        waiter = subprocess.Popen([map_wait, window_name, "30"] + list(argv), env=env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.DEVNULL, text=True)
+        fields = waiter.stdout.readline().split()
+        if len(fields) != 2 or fields[1] == "timeout":
+            waiter.kill()
+            raise SystemExit(f"{label}: no window after 30 s")
+        return Started(int(fields[0]), float(fields[1]) / 1000, waiter)
+    pattern = "^" + re.escape(window_name) + "$"
+    before = set(visible_windows(display, pattern))
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    while not (set(visible_windows(display, window_name)) - before):
+    while not (set(visible_windows(display, pattern)) - before):
         if time.monotonic() - start > 30:
             proc.kill()
             raise SystemExit(f"{label}: no window after 30 s")
         time.sleep(0.002)
-    return proc, time.monotonic() - start
+    return Started(proc.pid, time.monotonic() - start, proc)
+
+
+class SessionBus:
+    """A session bus of its own, as a desktop session has one: without it the toolkit's accessibility
+    bridge starts dbus-launch at every start (xclock has no such bridge)."""
+
+    def __init__(self):
+        self.address = None
+        self.pid = None
+        if not shutil.which("dbus-daemon"):
+            return
+        out = subprocess.run(["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+                             capture_output=True, text=True).stdout.split()
+        if len(out) >= 2:
+            self.address, self.pid = out[0], int(out[1])
+
+    def env(self, env):
+        return dict(env, DBUS_SESSION_BUS_ADDRESS=self.address) if self.address else env
+
+    def close(self):
+        if self.pid:
+            try:
+                os.kill(self.pid, signal.SIGTERM)
+            except ProcessLookupError:
+                pass

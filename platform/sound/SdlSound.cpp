@@ -78,12 +78,9 @@ struct SdlSound::Impl
 
 SdlSound::Impl::Impl()
 {
-    // The program handles SIGINT and SIGTERM itself.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hora Vox");
-    SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock");
     deliveredScratch.reserve(16);
-    ensureDevice();
+    // The device is opened for the first sound, not here: starting the sound system (its libraries,
+    // a search for a sound server) would delay the clock's window.
 }
 
 bool SdlSound::Impl::ensureDevice()
@@ -100,6 +97,10 @@ bool SdlSound::Impl::ensureDevice()
     if (device != 0)
         return true;
     if (!sdlStarted) {
+        // The program handles SIGINT and SIGTERM itself.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_APP_NAME, "Hora Vox");
+        SDL_SetHint(SDL_HINT_AUDIO_DEVICE_STREAM_NAME, "Clock");
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             problem = std::string("no sound system could be started (") + SDL_GetError() + ")";
         } else {
@@ -371,7 +372,7 @@ void SdlSound::setProblemHandler(std::function<void(const std::string &)> handle
 
 bool SdlSound::hasDevice() const
 {
-    return d->device != 0;
+    return d->ensureDevice();
 }
 
 bool SdlSound::devicePaused() const

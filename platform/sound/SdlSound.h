@@ -9,9 +9,10 @@
 class SdlSound : public Sound
 {
 public:
-    // Opens the device. Make it on the GUI thread once the QCoreApplication exists, and destroy it
-    // before that: the end of a sequence is reported through that thread's event loop. Without a
-    // sound device the clock runs on silent, and says so once on stderr. A sequence that is cut off
+    // The device is opened when first needed (the first sound or stream, or hasDevice()). Make it on
+    // the GUI thread once the QCoreApplication exists, and destroy it before that: the end of a
+    // sequence is reported through that thread's event loop. Without a sound device the clock runs on
+    // silent, and says so once, at the first sound. A sequence that is cut off
     // by a later sound still gets its done, once its ramp has played. Without a device a stream is
     // taken at the pace a device would play it, so a disc moves on in silence.
     SdlSound();
@@ -30,7 +31,7 @@ public:
 
     void setProblemHandler(std::function<void(const std::string &)> handler) override;
 
-    // Whether a sound device could be opened.
+    // Whether a sound device could be opened (it is tried now when it is not open).
     bool hasDevice() const;
     // Whether the device is paused now (true without a device).
     bool devicePaused() const;

@@ -4,6 +4,8 @@
 #include "controls/AnalogClockGeometry.h"
 #include "platform/FakeClock.h"
 
+#include "tests/controls/AnaClockColours.h"
+#include "tests/support/PaintLog.h"
 #include "tests/support/TestApplication.h"
 
 #include <QPaintEvent>
@@ -12,57 +14,12 @@
 
 namespace {
 
-constexpr QRgb kBack = 0xFF000080;
-constexpr QRgb kFace = 0xFFFFFFF0;
-constexpr QRgb kHands = 0xFF3070C0;
-constexpr QRgb kSecond = 0xFFC00000;
-constexpr QRgb kTicks = 0xFF008000;
-constexpr QRgb kOutline = 0xFF404040;
-
-TColor asTColor(QRgb c)
-{
-    return rgbColor(qRed(c), qGreen(c), qBlue(c));
-}
-
-TDateTime at(int hour, int minute, int second, int msec = 0)
-{
-    return encodeDateTime(2024, 5, 6, hour, minute, second, msec);
-}
-
-QImage grabOf(QWidget &w)
-{
-    return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
-
-// Records the rectangles of the paint events a widget gets.
-class PaintLog : public QObject
-{
-public:
-    explicit PaintLog(QWidget *w) { w->installEventFilter(this); }
-    bool eventFilter(QObject *, QEvent *e) override
-    {
-        if (e->type() == QEvent::Paint)
-            rects.push_back(static_cast<QPaintEvent *>(e)->rect());
-        return false;
-    }
-    std::vector<QRect> rects;
-};
+using namespace anaclocktest;
 
 class AnaClockTest : public testing::Test
 {
 protected:
     void SetUp() override { testApplication(); }
-
-    void colour(TAnalogClock &c)
-    {
-        c.resize(198, 70);
-        c.setBackColor(asTColor(kBack));
-        c.setFaceColor(asTColor(kFace));
-        c.setHandsColor(asTColor(kHands));
-        c.setSecHandColor(asTColor(kSecond));
-        c.setTickColor(asTColor(kTicks));
-        c.setOutlineColor(asTColor(kOutline));
-    }
 
     // What the clock must show: the face without a second hand, with the XOR line of second s.
     QImage withSecondHand(QImage face, int second)

@@ -110,6 +110,24 @@ TEST(AnalogClockGeometry, LinePixelsStopBeforeTheEnd)
     }
 }
 
+TEST(AnalogClockGeometry, AtTwoPixelsToThePointDotsAndLinesGrow)
+{
+    // 198 x 70 points on a screen of two pixels to the point: the face of the 396 x 140 pixels, dots and
+    // pens twice as big; at one pixel to the point nothing changes.
+    EXPECT_EQ(clockFace(198, 70, 1.0).dots, kWide.dots);
+    EXPECT_EQ(kWide.penWidth, 1);
+    const ClockFace fine = clockFace(396, 140, 2.0);
+    EXPECT_EQ(fine.centre, (DialPoint{198, 70}));
+    EXPECT_EQ(fine.radius, 63);
+    EXPECT_EQ(fine.penWidth, 2);
+    EXPECT_EQ(fine.dots[9].box, (DialRect{194, 3, 202, 11}));   // 12 o'clock at (198, 7)
+    EXPECT_EQ(fine.dots[1].box, (DialRect{251, 97, 257, 103})); // 4 o'clock at (253, 101)
+    // A two-pixel line: each pixel of the thin one grown into a 2 x 2 square, none twice.
+    EXPECT_EQ(linePixels({1, 1}, {3, 1}, 2),
+              (std::vector<DialPoint>{{1, 1}, {2, 1}, {3, 1}, {1, 2}, {2, 2}, {3, 2}}));
+    EXPECT_EQ(linePixels({1, 1}, {3, 1}, 1), linePixels({1, 1}, {3, 1}));
+}
+
 TEST(AnalogClockGeometry, EllipseSpans)
 {
     // A 4 x 4 dot is round: two, four, four, two pixels.

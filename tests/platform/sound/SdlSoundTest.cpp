@@ -337,9 +337,10 @@ TEST(SdlSoundWithoutDeviceTest, ADeviceThatCannotBeOpenedIsSaidOnceAndTriedAgain
     SdlSound sound;
     std::vector<std::string> told;
     sound.setProblemHandler([&](const std::string &text) { told.push_back(text); });
-    ASSERT_EQ(told.size(), 1u); // the failure at start, told to whoever listens
-    EXPECT_NE(told[0].find("could not be opened"), std::string::npos);
+    EXPECT_TRUE(told.empty()); // nothing is opened before the first sound
     EXPECT_FALSE(sound.sndPlaySound("/no/such.wav", Sound::SND_ASYNC));
+    ASSERT_EQ(told.size(), 1u); // the failure at the first sound
+    EXPECT_NE(told[0].find("could not be opened"), std::string::npos);
     sound.MessageBeep(0);
     EXPECT_EQ(told.size(), 1u); // not again at every sound
     std::filesystem::create_directory(folder.file("later"));
