@@ -1,6 +1,7 @@
 // The program's windows as the application object opens them; the widgets side implements it.
 #pragma once
 
+#include <functional>
 #include <string>
 
 class WindowRegister
@@ -22,6 +23,8 @@ public:
     virtual void showHelp(int context) = 0;
     // The application's error box: caption "Hora Vox", the error's text.
     virtual void showError(const std::string &text) = 0;
+    // then() runs once no error box is open any more: at once when none is.
+    virtual void whenErrorsRead(std::function<void()> then) = 0;
     // Tool tips for the whole program: none, the platform's, or balloons.
     virtual void setHints(bool showHints, bool balloons) = 0;
 };

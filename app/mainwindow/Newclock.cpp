@@ -3,6 +3,7 @@
 #include "app/mainwindow/Newclock.h"
 
 #include "app/application/Application.h"
+#include "app/application/WindowRegister.h"
 #include "app/mainwindow/MainWindowAccessible.h"
 #include "app/mainwindow/SpeedButtonPictures.h"
 #include "app/settings/SettingsFile.h"
@@ -523,6 +524,7 @@ void TMain::closeEvent(QCloseEvent *event)
         return;
     }
     m_app.sound().MessageBeep(0);
+    ClockState::SaveErrors errors;
     try {
         // The placement goes into the same write of the settings file; a minimized window's is kept.
         if (!isMinimized() && placementToWrite())
@@ -530,7 +532,8 @@ void TMain::closeEvent(QCloseEvent *event)
         // Only alarms that could not be written keep the window open (the user may make room and try
         // again); a settings file that could not be written, or an alarm file that could not be read at
         // start-up and so is never written, has been reported, and the close goes on.
-        if (m_app.savePoint(Application::Report::Box).alarmWriteFailed) {
+        errors = m_app.savePoint(Application::Report::Box);
+        if (errors.alarmWriteFailed) {
             m_app.closeRefused();
             event->ignore();
             return;
@@ -541,7 +544,26 @@ void TMain::closeEvent(QCloseEvent *event)
         return;
     }
     m_saved = true;
+    if (!errors.empty() && m_app.windows()) {
+        // What could not be saved is read before the clock goes: the close ends once its boxes are
+        // answered (a box that went with the window would be gone before anyone read it).
+        event->ignore();
+        m_app.windows()->whenErrorsRead([this, alive = std::weak_ptr<bool>(m_alive)] {
+            if (!alive.expired())
+                finishClose();
+        });
+        return;
+    }
     event->accept();
+    finishClose();
+}
+
+void TMain::finishClose()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    hide();
     m_app.closeAccepted();
     // The program ends with the main window, whatever other windows are open.
     QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
@@ -559,8 +581,12 @@ void TMain::saveWithoutAsking()
 
 void TMain::closeForSession()
 {
-    if (m_saved)
+    if (m_saved) {
+        // Saved by a close whose error boxes are still up: the session does not wait for them.
+        if (!m_closed)
+            finishClose();
         return;
+    }
     saveWithoutAsking();
     m_saved = true;
     m_app.closeAccepted();

@@ -68,6 +68,8 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
+    // Hides the window, lets the application finish the close and ends the program; once only.
+    void finishClose();
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -119,4 +121,7 @@ private:
     QRect m_shownGeometry; // where the window settled after it was first shown
     bool m_settleStarted = false;
     bool m_saved = false;
+    bool m_closed = false; // the close is carried out: the window is gone and the program ends
+    // Expires with the window: error boxes destroyed along with it must not finish its close.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

@@ -126,6 +126,12 @@ void ProgramWindows::showHelp(int context)
 
 void ProgramWindows::showError(const std::string &text)
 {
+    // A box that is up takes the new text too: boxes stacked over one window would not all take the
+    // keyboard, and one box is answered at once.
+    if (m_errorBox && m_errorBox->isVisible()) {
+        m_errorBox->setText(m_errorBox->text() + QStringLiteral("\n\n") + QString::fromStdString(text));
+        return;
+    }
     // Not over a window that is closing (a dialog whose OK or close led to the error): it would take
     // the box along.
     QWidget *parent = QApplication::activeWindow();
@@ -135,7 +141,27 @@ void ProgramWindows::showError(const std::string &text)
                                 QString::fromStdString(text), QMessageBox::Ok, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
+    m_errorBox = box;
+    // Answered, or gone with its window: what waited for it goes on.
+    const auto answered = [this, box] {
+        if (m_errorBox == box)
+            m_errorBox = nullptr;
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(m_afterErrors);
+        for (const auto &then : waiting)
+            then();
+    };
+    QObject::connect(box, &QDialog::finished, &m_boxWatch, answered);
+    QObject::connect(box, &QObject::destroyed, &m_boxWatch, answered);
     box->open();
+}
+
+void ProgramWindows::whenErrorsRead(std::function<void()> then)
+{
+    if (!m_errorBox || !m_errorBox->isVisible())
+        then();
+    else
+        m_afterErrors.push_back(std::move(then));
 }
 
 void ProgramWindows::setHints(bool showHints, bool balloons)

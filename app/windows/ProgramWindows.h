@@ -4,8 +4,11 @@
 
 #include "app/application/WindowRegister.h"
 
+#include <QMessageBox>
+#include <QObject>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class Application;
@@ -26,6 +29,7 @@ public:
     void openAbout() override;
     void showHelp(int context) override;
     void showError(const std::string &text) override;
+    void whenErrorsRead(std::function<void()> then) override;
     void setHints(bool showHints, bool balloons) override;
 
     void setMainWindow(QWidget *main) { m_main = main; }
@@ -43,4 +47,8 @@ private:
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
     std::vector<QPointer<QWidget>> m_timers; // closed ones are null
+    QPointer<QMessageBox> m_errorBox; // the one error box, while it is up
+    std::vector<std::function<void()>> m_afterErrors;
+    // The error boxes' ends are heard through this, so none reaches a register that is gone.
+    QObject m_boxWatch;
 };

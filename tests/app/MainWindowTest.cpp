@@ -207,9 +207,13 @@ TEST_F(MainWindowTest, ASettingsFileThatCannotBeWrittenDoesNotHoldTheCloseButAnA
     // The settings file becomes a folder while the clock runs: said, and the close goes on.
     std::remove(m_folder.file("Horavox.ini").c_str());
     std::filesystem::create_directory(m_folder.file("Horavox.ini"));
-    EXPECT_TRUE(w.close());
+    w.close();
     ASSERT_EQ(windows.errors.size(), 1u);
     EXPECT_NE(windows.errors[0].find("Is a directory"), std::string::npos);
+    // The window waits until the box is answered, so the box is read before the clock goes.
+    EXPECT_TRUE(w.isVisible());
+    windows.answerErrors();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, AnAlarmFileThatCouldNotBeReadAtStartUpIsSaidButDoesNotHoldTheClose)
@@ -218,11 +222,14 @@ TEST_F(MainWindowTest, AnAlarmFileThatCouldNotBeReadAtStartUpIsSaidButDoesNotHol
     TMain &w = open();
     w.show();
     QApplication::processEvents();
-    windows.errors.clear();
-    EXPECT_TRUE(w.close());
+    windows.answerErrors();
+    w.close();
     ASSERT_EQ(windows.errors.size(), 1u);
     EXPECT_NE(windows.errors[0].find("Alarm.REc was not written"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Alarm.REc")));
+    // A signal while that box is up still ends the program.
+    w.closeForSession();
+    EXPECT_FALSE(w.isVisible());
 }
 
 TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)

@@ -3,6 +3,7 @@
 
 #include "app/application/WindowRegister.h"
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -22,11 +23,28 @@ public:
     void openAbout() override { opened.push_back("about"); }
     void showHelp(int context) override { help.push_back(context); }
     void showError(const std::string &text) override { errors.push_back(text); }
+    // The error boxes count as open until answerErrors(): what waits for them waits till then.
+    void whenErrorsRead(std::function<void()> then) override
+    {
+        if (errors.empty())
+            then();
+        else
+            waitingForErrors.push_back(std::move(then));
+    }
+    void answerErrors()
+    {
+        errors.clear();
+        std::vector<std::function<void()>> waiting;
+        waiting.swap(waitingForErrors);
+        for (const auto &then : waiting)
+            then();
+    }
     void setHints(bool showHints, bool balloons) override { hints = {showHints, balloons}; }
 
     std::vector<std::string> opened;
     std::vector<std::pair<std::string, std::string>> messages; // text, wave
     std::vector<int> help;
     std::vector<std::string> errors;
+    std::vector<std::function<void()>> waitingForErrors;
     std::pair<bool, bool> hints{true, true};
 };

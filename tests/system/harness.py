@@ -159,6 +159,12 @@ class Display:
         """The visible dialog windows (message boxes) of that name."""
         return [w for w in self.windows(name) if self.is_dialog(w)]
 
+    def answer_boxes(self, name):
+        """Answers each message box of that name as a user would: brings it to the front, presses Return."""
+        for box in self.dialogs(name):
+            self.run(["xdotool", "windowactivate", "--sync", str(box)])
+            self.run(["xdotool", "key", "Return"])
+
     def window_list(self):
         """Every window with a name, for a failure message."""
         return "\n".join(line for line in self.run(["xwininfo", "-root", "-tree"]).splitlines() if '"' in line)

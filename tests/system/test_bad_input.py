@@ -58,13 +58,19 @@ class BadInputTest(ClockTestCase):
             self.assertTrue(wait_for(lambda: clock.display.dialogs(titled("Hora Vox")) or clock.proc.poll() is not None, 60))
         # The start-up notices are in their boxes (and on standard error) once the window is up.
         time.sleep(1.5)
-        for box in self.display.dialogs(titled("Hora Vox")):
-            self.display.run(["xdotool", "key", "--window", str(box), "Return"])
+        self.display.answer_boxes(titled("Hora Vox"))
+        # A close asked for while a box is still up is refused by the box's modality, as for any program.
+        self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 20))
         if expect_window:
             for window in clock.main_windows():
                 self.display.run(["wmctrl", "-i", "-c", hex(window)])
+        # What the close could not save is said in a box, and the clock ends once it is answered.
+        def ended():
+            self.display.answer_boxes(titled("Hora Vox"))
+            return clock.proc.poll() is not None
+        wait_for(ended, 20, 0.5)
         try:
-            code = clock.proc.wait(20)
+            code = clock.proc.wait(1)
         except subprocess.TimeoutExpired:
             clock.proc.send_signal(signal.SIGTERM)
             clock.proc.wait(10)
