@@ -142,17 +142,20 @@ void ProgramWindows::showError(const std::string &text)
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
     m_errorBox = box;
-    // Answered, or gone with its window: what waited for it goes on.
-    const auto answered = [this, box] {
-        if (m_errorBox == box)
-            m_errorBox = nullptr;
+    // Answered, or gone unanswered with its window: what waited for it goes on.
+    const auto goOn = [this] {
         std::vector<std::function<void()>> waiting;
         waiting.swap(m_afterErrors);
         for (const auto &then : waiting)
             then();
     };
-    QObject::connect(box, &QDialog::finished, &m_boxWatch, answered);
-    QObject::connect(box, &QObject::destroyed, &m_boxWatch, answered);
+    QObject::connect(box, &QObject::destroyed, &m_boxWatch, goOn);
+    QObject::connect(box, &QDialog::finished, &m_boxWatch, [this, box, goOn] {
+        // It is deleted later; a new error meanwhile gets a box of its own.
+        QObject::disconnect(box, &QObject::destroyed, &m_boxWatch, nullptr);
+        m_errorBox = nullptr;
+        goOn();
+    });
     box->open();
 }
 

@@ -193,7 +193,7 @@ class HotKeyTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 15), self.display.window_list())
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 15), self.display.window_list())
         self.assertEqual(self.clock.log_text().count("Another program holds the key Ctrl+Alt+T"), 1,
                          self.clock.log_text())
 
@@ -215,7 +215,7 @@ class HotKeyTest(ClockTestCase):
         self.focus_the_chooser(window)
         self.start_grab_helper()
         self.press_ok()
-        self.assertTrue(wait_for(lambda: self.display.dialogs("^Hora Vox$"), 10),
+        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 10),
                         "no message; log:\n" + self.clock.log_text())
         self.assertIn("Another program holds the key Ctrl+Alt+T", self.clock.log_text())
 

@@ -197,7 +197,7 @@ class FullDiskTest(ClockTestCase):
         self.assertTrue(self.clock.main_windows())
         # A signal still ends it, after one more try.
         os.kill(program_pid(self.clock.proc), signal.SIGTERM)
-        self.assertEqual(self.clock.proc.wait(20), 0)
+        self.assertEqual(self.clock.proc.wait(20), 0, self.clock.log_text())
         self.assertEqual(self.clock.read_file("Horavox.ini"), OLD_INI)
         self.assertEqual(self.clock.read_file("Alarm.REc", "rb"), OLD_ALARMS)
         self.assertEqual(leftovers(self.clock.home), [])
