@@ -170,10 +170,15 @@ class InstallTest(ClockTestCase):
         self.keys("F1")
         help_window = wait_for(lambda: self.display.windows(titled("Hora Vox Help - Alarm texts")), 20)
         self.assertTrue(help_window, self.display.window_list())
-        self.activate(editor[0])
-        self.keys("alt+h")
-        self.assertTrue(wait_for(lambda: self.display.windows(titled("Hora Vox Help - Alarm Setup")), 20),
-                        self.display.window_list())
+        # The editor takes the keyboard once the toolkit has seen it activated, which on a busy machine
+        # can come after xdotool's activation: press again until the topic shows (Help only shows it).
+        def editor_help():
+            if self.display.windows(titled("Hora Vox Help - Alarm Setup")):
+                return True
+            self.activate(editor[0])
+            self.keys("alt+h")
+            return False
+        self.assertTrue(wait_for(editor_help, 30, 2.0), self.display.window_list())
 
         # Small enough for the topic to scroll; Page Down and the mouse wheel each move it on.
         help_window = help_window[0]
