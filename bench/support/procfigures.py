@@ -1,11 +1,12 @@
 """What a process costs, read from /proc: CPU time, wake-ups and memory; and starting a program on a
 display until its window is mapped. Shared by the whole-program benchmarks."""
 import os
-import re
 import shutil
 import signal
 import subprocess
 import time
+
+from harness import titled  # the benches put tests/system on the path first
 
 
 def _tasks(pid):
@@ -99,7 +100,8 @@ def start_and_wait(display, label, argv, window_name, env, map_wait=None):
             waiter.kill()
             raise SystemExit(f"{label}: no window after 30 s")
         return Started(int(fields[0]), float(fields[1]) / 1000, waiter)
-    pattern = "^" + re.escape(window_name) + "$"
+    # The title-bar clock may have decorated the title by the time it is looked for.
+    pattern = titled(window_name)
     before = set(visible_windows(display, pattern))
     start = time.monotonic()
     proc = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)

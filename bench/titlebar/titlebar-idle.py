@@ -76,9 +76,9 @@ def clock_env(display, settings):
 def start(display, label, argv, window_name, env, minimized):
     """Starts the program and waits for its window; minimized: then minimizes it, and waits until no
     window is active."""
-    proc, _ = start_and_wait(display, label, argv, window_name, env)
+    proc = start_and_wait(display, label, argv, window_name, env)
     if minimized:
-        for window in display.windows(window_name):
+        for window in display.windows(titled(window_name)):
             display.run(["xdotool", "windowminimize", str(window)])
         deadline = time.monotonic() + 10
         while display.run(["xdotool", "getactivewindow"]).strip() and time.monotonic() < deadline:
@@ -87,7 +87,10 @@ def start(display, label, argv, window_name, env, minimized):
 
 
 def stop(proc):
-    if proc.poll() is None:
+    """Ends a program from start() (a Started) or a helper process (a Popen)."""
+    if hasattr(proc, "stop"):
+        proc.stop()
+    elif proc.poll() is None:
         proc.terminate()
         proc.wait(10)
 
@@ -164,9 +167,9 @@ def main():
     display = Display()
     results = {}
     try:
-        runs = [(label, [args.program], titled("Hora Vox"), clock_env(display, settings), minimized)
+        runs = [(label, [args.program], "Hora Vox", clock_env(display, settings), minimized)
                 for label, settings, minimized in CONFIGS]
-        runs.append(("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], "^xclock$", display.env,
+        runs.append(("xclock -digital -update 1", ["xclock", "-digital", "-update", "1"], "xclock", display.env,
                      False))
         print(f"{'':28s} {'CPU':>7s} {'X server':>9s} {'wake-ups/min':>13s} {'X requests':>11s} {'title':>7s} "
               f"{'away from the minute':>22s} {'free memory':>12s}")
