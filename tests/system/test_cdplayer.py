@@ -127,7 +127,8 @@ class CdPlayerTest(ClockTestCase):
         self.play(player)
         self.assertTrue(wait_for(lambda: self.clock.sound_after(heard), 10), self.clock.log_text())
         self.clock.move_clock_to("2024-05-06 09:01:58")
-        time.sleep(4.5)
+        # The stop comes with the minute two seconds on; once it has, the device writes nothing more.
+        self.clock.wait_until_quiet()
         quiet = len(self.clock.audio())
         time.sleep(5)
         self.assertFalse(self.clock.sound_after(quiet), "the disc played on after the stop time")
