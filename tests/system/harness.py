@@ -138,6 +138,8 @@ class Display:
                 return
             self.wm.kill()
             self.wm.wait()
+        self.close()
+        raise AssertionError(f"{wm} on {self.name} managed no window after three starts")
 
     def run(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
@@ -159,11 +161,27 @@ class Display:
         """The visible dialog windows (message boxes) of that name."""
         return [w for w in self.windows(name) if self.is_dialog(w)]
 
+    def active_window(self):
+        out = self.run(["xdotool", "getactivewindow"]).strip()
+        return int(out) if out.isdigit() else None
+
+    def activate(self, window, timeout=30):
+        """Brings the window to the front with the keyboard, as a click on it would, and waits until the
+        window manager says it is active; the request is made again while it is not, since a window
+        manager that is busy or still placing a new window now and then drops one. Returns whether the
+        window became active."""
+        def active():
+            if self.active_window() == window:
+                return True
+            self.run(["xdotool", "windowactivate", str(window)])
+            return False
+        return wait_for(active, timeout, 0.25)
+
     def answer_boxes(self, name):
         """Answers each message box of that name as a user would: brings it to the front, presses Return."""
         for box in self.dialogs(name):
-            self.run(["xdotool", "windowactivate", "--sync", str(box)])
-            self.run(["xdotool", "key", "Return"])
+            if self.activate(box, 10):
+                self.run(["xdotool", "key", "Return"])
 
     def window_list(self):
         """Every window with a name, for a failure message."""

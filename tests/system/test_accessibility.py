@@ -106,7 +106,7 @@ class AccessibilityTest(ClockTestCase):
 
     def test_the_keyboard_alone_works_the_main_window(self):
         self.start()
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        self.assertTrue(self.display.activate(self.window))
         # Tab to the Alarms button, Return: the alarm editor opens.
         deadline = time.monotonic() + 20
         while time.monotonic() < deadline:
@@ -123,7 +123,7 @@ class AccessibilityTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Alarm Setup")), 15))
 
         # Shift+F10 opens the context menu, which a screen reader sees with its items.
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        self.assertTrue(self.display.activate(self.window))
         self.keys("shift+F10")
         self.assertTrue(wait_for(lambda: any(n["role"] == "menu item" and n["name"] == "Options" and n["showing"]
                                              for n in self.bus.tree()), 15),
@@ -144,7 +144,7 @@ class AccessibilityTest(ClockTestCase):
 
     def test_every_window_names_every_control(self):
         self.start()
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.window)])
+        self.assertTrue(self.display.activate(self.window))
         windows = [
             ("Options", ["alt+F4"], titled("Program Options"), lambda: self.click_button(1)),
             ("About", ["Escape"], titled("About Hora Vox"), lambda: self.click_button(5)),
@@ -154,7 +154,7 @@ class AccessibilityTest(ClockTestCase):
             self.assertTrue(wait_for(lambda: self.display.windows(title), 15), label)
             time.sleep(0.5)
             self.assertEqual(unnamed_controls(self.bus.tree()), [], label)
-            self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows(title)[0])])
+            self.assertTrue(self.display.activate(self.display.windows(title)[0]))
             self.keys(*close)
             wait_for(lambda: not self.display.windows(title), 10)
 
@@ -186,7 +186,7 @@ class AccessibilityTest(ClockTestCase):
         self.assertTrue(wait_for(lambda: {"Track 01", "Time 00:00", "Loop", "Unknown"} <=
                                  {n["name"] for n in self.bus.tree()}, 15), self.bus.tree())
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "CD player")
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.display.windows(titled("CD Player"))[0])])
+        self.assertTrue(self.display.activate(self.display.windows(titled("CD Player"))[0]))
         self.keys("alt+p")
         self.assertTrue(wait_for(lambda: self.display.windows(titled("Play List")), 15))
         time.sleep(0.5)

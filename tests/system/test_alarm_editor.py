@@ -19,7 +19,7 @@ class AlarmEditorTest(ClockTestCase):
         self.display.run(["xdotool", "type", "--delay", "30", text])
 
     def activate(self, window):
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
+        self.assertTrue(self.display.activate(window))
 
     def open_editor(self, clock):
         main = clock.main_window()

@@ -36,8 +36,10 @@ def used_texts(records):
 
 class BadInputTest(ClockTestCase):
 
-    def run_clock(self, prepare, unprivileged=False, expect_window=True):
-        """Starts the clock on a data folder that prepare() spoiled; returns (messages, exit code, home)."""
+    def run_clock(self, prepare, unprivileged=False, expect_window=True, startup_box=False):
+        """Starts the clock on a data folder that prepare() spoiled; returns (messages, exit code, home).
+        With startup_box, the clock is expected to say something in a box at start-up, which is waited for
+        and answered before the window is closed."""
         self.clock = Clock("setpriv" if unprivileged else PROGRAM, self.display,
                            args=(["--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--", PROGRAM]
                                  if unprivileged else ()))
@@ -56,8 +58,12 @@ class BadInputTest(ClockTestCase):
             clock.main_window()
         else:
             self.assertTrue(wait_for(lambda: clock.display.dialogs(titled("Hora Vox")) or clock.proc.poll() is not None, 60))
-        # The start-up notices are in their boxes (and on standard error) once the window is up.
-        time.sleep(1.5)
+        if startup_box:
+            self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 60),
+                            "no box at start-up; log:\n" + clock.log_text())
+        else:
+            # Room for a notice nobody expects, which the assertions on the messages then find.
+            time.sleep(1.5)
         self.display.answer_boxes(titled("Hora Vox"))
         # A close asked for while a box is still up is refused by the box's modality, as for any program.
         self.assertTrue(wait_for(lambda: not self.display.dialogs(titled("Hora Vox")), 20))
@@ -101,14 +107,15 @@ class BadInputTest(ClockTestCase):
                 with open(p, "wb") as f:
                     f.write(random_bytes(name))
 
-        messages, code, home = self.run_clock(prepare, unprivileged=kind == "unreadable")
+        reason = {"folder": "Is a directory", "FIFO": "it is a FIFO, not a regular file",
+                  "link loop": "Too many levels of symbolic links", "unreadable": "Permission denied"}.get(kind)
+        messages, code, home = self.run_clock(prepare, unprivileged=kind == "unreadable",
+                                              startup_box=reason is not None)
         self.record(f"{name} is {'a ' if kind in ('folder', 'FIFO', 'link loop') else ''}{kind}", messages, code,
                     quiet="nothing said: the defaults" if name == "Horavox.ini" else
                     "nothing said: the records loaded as alarms")
         self.assertEqual(code, 0, messages)
         p = os.path.join(home, name)
-        reason = {"folder": "Is a directory", "FIFO": "it is a FIFO, not a regular file",
-                  "link loop": "Too many levels of symbolic links", "unreadable": "Permission denied"}.get(kind)
         if reason:
             # Said once at start-up naming the file and the cause; the close goes on.
             self.assertIn(reason, messages[0] if messages else "", messages)
@@ -182,7 +189,7 @@ class BadInputTest(ClockTestCase):
         def prepare(clock):
             clock.after_chown = lambda: os.chmod(clock.home, 0o500)
 
-        messages, code, home = self.run_clock(prepare, unprivileged=True)
+        messages, code, home = self.run_clock(prepare, unprivileged=True, startup_box=True)
         self.record("read-only data folder without its files", messages, code)
         os.chmod(home, 0o700)
         self.assertEqual(code, 0)

@@ -59,13 +59,9 @@ class Demo:
             assert found, ("the demo window did not appear; it says:\n" + open(self.err_path).read() +
                            "\nexit: " + str(self.proc.poll()) + "\nwindows:\n" + display.window_list())
             self.window = found[0]
-            # Ask again while waiting: a window manager that is still starting can drop the first request.
-            def active():
-                if display.run(["xdotool", "getactivewindow"]).strip() == str(self.window):
-                    return True
-                display.run(["xdotool", "windowactivate", str(self.window)])
-                return False
-            assert wait_for(active, 30, 0.5), "the demo window never became active"
+            assert display.activate(self.window), ("the demo window never became active; active: " +
+                                                   str(display.active_window()) + ", window manager exit: " +
+                                                   str(display.wm.poll()) + "\nwindows:\n" + display.window_list())
         except BaseException:
             self.cleanup()
             raise

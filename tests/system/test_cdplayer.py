@@ -75,11 +75,28 @@ class CdPlayerTest(ClockTestCase):
                           "click", "1"])
         return self.player()
 
+    def open_play_list(self, player):
+        """Opens the play list editor with its key. Its button works once the disc has been read and
+        identified, so the key is pressed again until the editor comes."""
+        def opened():
+            found = self.display.windows(titled("Play List"))
+            if not found:
+                self.keys(player, "alt+p")
+            return found
+        editor = wait_for(opened, 30, 1.0)
+        self.assertTrue(editor, "the play list never opened; log:\n" + self.clock.log_text())
+        return editor[0]
+
+    def wait_for_disc(self, player):
+        """Waits until the player has identified its disc: its play list opens (and is closed again)."""
+        self.keys(self.open_play_list(player), "Escape")
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Play List")), 10))
+
     def click(self, window, x, y):
         self.display.run(["xdotool", "mousemove", "--window", str(window), str(x), str(y), "click", "1"])
 
     def keys(self, window, *keys):
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
+        self.assertTrue(self.display.activate(window))
         for key in keys:
             self.display.run(["xdotool", "key", key])
             time.sleep(0.2)
@@ -95,7 +112,7 @@ class CdPlayerTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", self.settings())
         self.clock.start()
         player = self.open_player()
-        time.sleep(1.5)  # the disc is read and identified
+        self.wait_for_disc(player)
         self.keys(player, "alt+m", "alt+m")  # Loop, Shuffle, Single
         self.click(player, 102, 55)  # Next: track 2
         self.play(player)
@@ -146,10 +163,7 @@ class CdPlayerTest(ClockTestCase):
         self.clock.write_file("Horavox.ini", self.settings())
         self.clock.start()
         player = self.open_player()
-        time.sleep(1.5)
-        self.keys(player, "alt+p")
-        editor = wait_for(lambda: self.display.windows(titled("Play List")), 10)
-        self.assertTrue(editor)
+        editor = [self.open_play_list(player)]
         self.keys(editor[0], "alt+c")
         names = wait_for(lambda: self.display.windows(titled("Edit Name")), 10)
         self.assertTrue(names)
@@ -182,8 +196,7 @@ class CdPlayerTest(ClockTestCase):
         self.clock.stop()
         self.clock = Clock(PROGRAM, self.display, home=self.clock.home)
         self.clock.start()
-        self.open_player()
-        time.sleep(2)
+        self.wait_for_disc(self.open_player())
         shot = os.environ.get("HORAVOX_SCREENSHOT")
         if shot:
             self.display.run(["import", "-window", "root", shot])

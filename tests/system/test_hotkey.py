@@ -58,7 +58,7 @@ class HotKeyTest(ClockTestCase):
         self.focus_typist()
 
     def focus_typist(self):
-        self.display.run(["xdotool", "windowactivate", "--sync", str(self.typist)])
+        self.assertTrue(self.display.activate(self.typist))
         self.assertTrue(wait_for(lambda: self.active() == self.typist, 5), "the xterm has not got the focus")
 
     def active(self):
@@ -100,7 +100,7 @@ class HotKeyTest(ClockTestCase):
         self.display.run(["xdotool", "mousemove", "--window", str(window), "13", "13", "click", "1"])
         dialog = wait_for(lambda: self.display.windows(titled("Program Options")), 15)
         self.assertTrue(dialog, "the options dialog did not open; log:\n" + self.clock.log_text())
-        self.display.run(["xdotool", "windowactivate", "--sync", str(dialog[0])])
+        self.assertTrue(self.display.activate(dialog[0]))
         self.assertTrue(wait_for(lambda: self.active() == dialog[0], 5))
         for key in ["alt+m"] + ["shift+Tab"] * 6:
             self.press(key)

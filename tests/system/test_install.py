@@ -157,7 +157,7 @@ class InstallTest(ClockTestCase):
         self.display.run(["xdotool", "key", "--clearmodifiers", *names])
 
     def activate(self, window):
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
+        self.assertTrue(self.display.activate(window))
 
     def test_f1_in_the_alarm_editor_opens_its_topic_which_scrolls_while_the_editor_is_open(self):
         main = self.start_from_the_desktop_file("2024-05-06 10:10:00")

@@ -67,7 +67,7 @@ class OptionsTest(ClockTestCase):
     def options_dialog(self):
         found = wait_for(lambda: self.display.windows(titled("Program Options")), 15)
         self.assertTrue(found, "the options dialog did not open; log:\n" + self.clock.log_text())
-        self.display.run(["xdotool", "windowactivate", "--sync", str(found[0])])
+        self.assertTrue(self.display.activate(found[0]))
         wait_for(lambda: self.display.run(["xdotool", "getactivewindow"]).strip() == str(found[0]), 5)
         return found[0]
 
@@ -102,7 +102,7 @@ class OptionsTest(ClockTestCase):
         self.key(*["Tab"] * 7, "space")
         colors = wait_for(lambda: self.display.windows(titled("Select Color")), 10)
         self.assertTrue(colors, self.clock.log_text())
-        self.display.run(["xdotool", "windowactivate", "--sync", str(colors[0])])
+        self.assertTrue(self.display.activate(colors[0]))
         self.key("alt+h", "ctrl+a")
         self.display.run(["xdotool", "type", "#%02x%02x%02x" % FACE])
         self.key("Return")

@@ -94,13 +94,13 @@ class CountDownTest(ClockTestCase):
         self.assertTrue(new, self.clock.log_text())
         window = new.pop()
         # Its fields take keys once it is the active window.
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window)])
+        self.assertTrue(self.display.activate(window))
         return window
 
     def set_seconds(self, window, seconds):
         """Types the seconds: Tab Tab goes from the hours to the seconds field, which selects its text."""
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window), "key", "--delay", "50",
-                          "Tab", "Tab", "type", str(seconds)])
+        self.assertTrue(self.display.activate(window))
+        self.display.run(["xdotool", "key", "--delay", "50", "Tab", "Tab", "type", str(seconds)])
         self.display.run(["xdotool", "key", "--delay", "50", "Tab"])  # on to the start button
 
     def state(self, window):
@@ -132,14 +132,14 @@ class CountDownTest(ClockTestCase):
             ["xdotool", "search", "--onlyvisible", "--name", "."]).split()) - before - {window}, 10)
         self.assertTrue(dialog, self.clock.log_text())
         dialog = dialog.pop()
-        self.display.run(["xdotool", "windowactivate", "--sync", str(dialog)])
+        self.assertTrue(self.display.activate(dialog))
         self.display.run(["xdotool", "type", "--delay", "20", bell])
         self.display.run(["xdotool", "key", "Return"])
         self.assertTrue(wait_for(lambda: dialog not in self.display.windows("."), 10))
 
         # Back on the wave button: shift+Tab to the start button, start, and minimize at once.
-        self.display.run(["xdotool", "windowactivate", "--sync", str(window), "key", "shift+Tab", "space",
-                          "windowminimize", str(window)])
+        self.assertTrue(self.display.activate(window))
+        self.display.run(["xdotool", "key", "shift+Tab", "space", "windowminimize", str(window)])
         self.assertTrue(wait_for(lambda: self.minimized(window), 5), self.state(window))
         started = time.monotonic()
 

@@ -31,7 +31,8 @@ class TitleBarTest(ClockTestCase):
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         found = wait_for(lambda: [w for w in self.display.windows(titled(title)) if w not in before]
                          and self.managed(title), 60)
-        self.assertTrue(found, f"no xterm titled {title}")
+        self.assertTrue(found, f"no xterm titled {title} (xterm exit {self.terminals[-1].poll()}, window manager "
+                               f"exit {self.display.wm.poll()}); windows:\n{self.display.window_list()}")
         return found
 
     def managed(self, title):
@@ -45,9 +46,9 @@ class TitleBarTest(ClockTestCase):
         return self.display.run(["xdotool", "getwindowname", str(window)]).rstrip("\n")
 
     def activate(self, window):
-        self.display.run(["xdotool", "windowactivate", str(window)])
+        self.assertTrue(self.display.activate(window), f"window {window} never became active")
 
-    def wait_title(self, window, pattern, timeout=5):
+    def wait_title(self, window, pattern, timeout=30):
         self.assertTrue(wait_for(lambda: re.search(pattern, self.title(window)), timeout),
                         f"{self.title(window)!r} does not match {pattern!r}; log:\n{self.clock.log_text()}")
 
