@@ -16,6 +16,7 @@ namespace {
 constexpr int kMaxInterval = 65535;
 constexpr int kMsecPerSecond = 1000;
 constexpr int kPastTheSecond = 5; // ms
+constexpr int kLastSecond = 59;
 
 QPoint toQPoint(DialPoint p)
 {
@@ -75,6 +76,7 @@ void TAnalogClock::setShowSeconds(bool show)
         return;
     m_showSeconds = show;
     invalidateFace();
+    armTimer(); // the next wake comes with the second, or with the minute
 }
 
 void TAnalogClock::setFaceColor(TColor c)
@@ -146,11 +148,23 @@ void TAnalogClock::armTimer()
         }
         return;
     }
-    // Nobody listens: the picture changes only with the second, so wake a few milliseconds after the
-    // next whole second (never before it) rather than every Interval.
+    // Nobody listens: the picture changes only with the second (the minute, without the second hand),
+    // so wake a few milliseconds after the next whole one (never before it) rather than every Interval.
+    const TimeParts now = currentTime();
+    int delay = kMsecPerSecond - now.msec + kPastTheSecond;
+    if (!m_showSeconds)
+        delay += std::max(0, kLastSecond - now.second) * kMsecPerSecond;
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.start(kMsecPerSecond - currentTime().msec + kPastTheSecond);
+    m_timer.start(delay);
+}
+
+void TAnalogClock::refresh()
+{
+    const QRegion dirty = bringUpToDate(currentTime());
+    if (!dirty.isEmpty())
+        update(dirty);
+    armTimer();
 }
 
 void TAnalogClock::connectNotify(const QMetaMethod &signal)

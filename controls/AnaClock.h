@@ -55,10 +55,14 @@ public:
     // Milliseconds, 0..65535, the period of timer(); 0 stops the clock.
     int interval() const { return m_interval; }
     void setInterval(int msec);
+    // Reads the clock now and shows its time, for an owner that knows the time has jumped (the machine
+    // woke, the clock was set): the control's own timer counts running time only.
+    void refresh();
 
 signals:
     // Every tick of the internal timer (OnTimer). While nothing is connected here, the control does not
-    // tick every Interval but wakes just after each new second, the only time its picture changes.
+    // tick every Interval but wakes just after each new second, the only time its picture changes, or
+    // without the second hand just after each new minute.
     void timer();
     void clicked();
     void doubleClicked();

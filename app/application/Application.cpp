@@ -105,7 +105,8 @@ void Application::settingChanged(SettingsKey key)
     if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
         titleBarOptionsChanged();
     if (m_view &&
-        (key == SettingsKey::ShowSec || key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
+        (key == SettingsKey::ShowSec || key == SettingsKey::Digital || key == SettingsKey::TitleBarClock ||
+         key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
 }
 
@@ -224,8 +225,10 @@ void Application::closeRefused()
 
 bool Application::needsEverySecond() const
 {
+    // The analog face moves its own second hand: the tick needs the second only for the seconds of the
+    // digital text or of the title-bar clock, and for the free resources.
     const TClockSettings &s = m_state.settings;
-    return s.ShowSec || s.TitleBarRes;
+    return (s.ShowSec && (s.Digital || s.TitleBarClock)) || s.TitleBarRes;
 }
 
 void Application::restoreTitleBar()

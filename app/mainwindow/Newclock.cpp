@@ -441,15 +441,21 @@ void TMain::hideSpeedBar()
 void TMain::setClockText(const std::string &text)
 {
     showTime(QString::fromStdString(text));
+    // The tick comes too when the machine has woken or the clock was set: the face follows at once.
+    if (AnalogClock1->isVisible())
+        AnalogClock1->refresh();
 }
 
 void TMain::showTime(const QString &text)
 {
     Panel2->setText(text);
-    // The time as a screen reader reads it, in both displays; a change is announced as a new name.
+    // The time as a screen reader reads it, in both displays; a change is announced as a new name. The
+    // analog face is read in hours and minutes: its second hand moves by itself, with no tick to rename it.
     if (Panel2->accessibleName() != text) {
         Panel2->setAccessibleName(text);
-        AnalogClock1->setAccessibleName(text);
+        const QString minutes = QString::fromStdString(ReadClock(m_app.clock().Now(), false).text);
+        if (AnalogClock1->accessibleName() != minutes)
+            AnalogClock1->setAccessibleName(minutes);
     }
 }
 

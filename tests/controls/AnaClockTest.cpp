@@ -179,6 +179,37 @@ TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
     EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 9, 32)), 32));
 }
 
+TEST_F(AnaClockTest, WithoutTheSecondHandWakesOnlyForANewMinuteAndRefreshFollowsAJump)
+{
+    clock.set(at(10, 9, 30, 0));
+    TAnalogClock c(nullptr, clock);
+    colour(c);
+    c.setShowSeconds(false);
+    c.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&c));
+    QTest::qWait(30);
+    const int reads = clock.reads();
+    QTest::qWait(1200);
+    EXPECT_EQ(clock.reads(), reads); // a new second changes nothing on the face
+
+    // Just before the minute ends, the control wakes right after it and moves the minute hand.
+    clock.set(at(10, 9, 59, 990));
+    c.setInterval(50); // re-arms from the time now
+    clock.set(at(10, 10, 0, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grabOf(c) == faceAt(at(10, 10, 0)); }, 500));
+
+    // A jump of the clock (the machine woke) shows at once when the owner says so.
+    clock.set(at(14, 25, 10));
+    c.refresh();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grabOf(c) == faceAt(at(14, 25, 10)); }, 500));
+
+    // The second hand switched on moves again within the second.
+    clock.set(at(14, 25, 11, 990));
+    c.setShowSeconds(true);
+    clock.set(at(14, 25, 12, 1));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return grabOf(c) == withSecondHand(faceAt(at(14, 25, 12)), 12); }, 500));
+}
+
 TEST_F(AnaClockTest, TimerStopsWhenDisabledHiddenOrAtIntervalZero)
 {
     TAnalogClock c(nullptr, clock);

@@ -280,19 +280,23 @@ TEST_F(ApplicationTitleBarTest, ADesktopEventRunsTheStepAtOnce)
     EXPECT_EQ(title(kOther), "Terminal - vim - 3:45 PM");
 }
 
-TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsOrResources)
+TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInTextOrForResources)
 {
+    // The analog face moves its second hand itself: seconds there need no tick of their own.
     struct Case
     {
-        bool sec, clock, res, everySecond;
-    } cases[] = {{false, false, false, false}, {false, true, false, false}, {false, false, true, true},
-                 {false, true, true, true},    {true, true, false, true},   {true, false, false, true}};
+        bool sec, digital, clock, res, everySecond;
+    } cases[] = {{false, true, false, false, false}, {false, true, true, false, false},
+                 {false, true, false, true, true},   {false, false, true, true, true},
+                 {true, true, true, false, true},    {true, true, false, false, true},
+                 {true, false, false, false, false}, {true, false, true, false, true}};
     for (const Case &c : cases) {
         TClockSettings &s = app->settings();
         s.ShowSec = c.sec;
+        s.Digital = c.digital;
         s.TitleBarClock = c.clock;
         s.TitleBarRes = c.res;
-        EXPECT_EQ(app->needsEverySecond(), c.everySecond) << c.sec << c.clock << c.res;
+        EXPECT_EQ(app->needsEverySecond(), c.everySecond) << c.sec << c.digital << c.clock << c.res;
     }
 }
 
