@@ -4,10 +4,12 @@
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
 
+#include <QBackingStore>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -190,10 +192,41 @@ void TAnalogClock::tick()
 {
     const QRegion dirty = bringUpToDate(currentTime());
     // Drawn now rather than at the next turn of the event loop: one wake-up a second, not two.
-    if (!dirty.isEmpty())
+    if (!dirty.isEmpty() && !putOnScreen(dirty))
         repaint(dirty);
     emit timer();
     armTimer();
+}
+
+bool TAnalogClock::putOnScreen(const QRegion &dirty)
+{
+    // The picture is ready in m_frame, and a new second changes a few hundred of its pixels: they go
+    // into the window's backing store and out to the screen directly, the copy a paint event would
+    // make, without the widget repaint that walks the window's widgets around it. A new face, a screen
+    // with more pixels to the point, or a window not on the screen is painted as usual.
+    if (m_faceRedrawn || m_drawDirect || m_frame.isNull() || m_ratio != 1)
+        return false;
+    QWidget *top = window();
+    QWindow *handle = top->windowHandle();
+    QBackingStore *store = top->backingStore();
+    if (!handle || !handle->isExposed() || !store || store->paintDevice()->devicePixelRatioF() != 1)
+        return false;
+    // Only what shows of the control: a sibling lying over the face keeps its pixels.
+    const QRegion region = dirty & visibleRegion();
+    if (region.isEmpty())
+        return true;
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion inWindow = region.translated(offset);
+    store->beginPaint(inWindow);
+    {
+        QPainter painter(store->paintDevice());
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+        for (const QRect &r : region)
+            painter.drawImage(r.topLeft() + offset, m_frame, r);
+    }
+    store->endPaint();
+    store->flush(inWindow, handle);
+    return true;
 }
 
 QSize TAnalogClock::pixelSize() const
@@ -213,9 +246,11 @@ QRect TAnalogClock::toControl(const QRect &pixels) const
 QRegion TAnalogClock::bringUpToDate(const TimeParts &t)
 {
     QRegion dirty;
+    m_faceRedrawn = false;
     // On a screen with more pixels to the point the face is drawn in the screen's pixels.
     const qreal ratio = devicePixelRatioF();
     if (!m_faceValid || t.hour != m_faceHour || t.minute != m_faceMinute || ratio != m_ratio) {
+        m_faceRedrawn = true;
         m_ratio = ratio;
         const QSize pixels = pixelSize();
         m_geometry = clockFace(pixels.width(), pixels.height(), ratio);

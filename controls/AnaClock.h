@@ -89,6 +89,7 @@ private:
     QRegion bringUpToDate(const TimeParts &t);
     void drawFace(QPainter &painter, const TimeParts &t) const;
     QRegion moveSecondHand(int second);
+    bool putOnScreen(const QRegion &dirty);
     // The control's size in the pixels of its screen, and pixels of the face back in the control's points.
     QSize pixelSize() const;
     QRect toControl(const QRect &pixels) const;
@@ -111,6 +112,7 @@ private:
     QImage m_face;
     QImage m_frame;
     bool m_faceValid = false;
+    bool m_faceRedrawn = false; // by the last bringUpToDate()
     qreal m_ratio = 1;         // the screen pixels to a point the images are made for
     bool m_drawDirect = false; // no room for the off-screen images: paint straight on the control
     ClockFace m_geometry;

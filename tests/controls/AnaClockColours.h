@@ -6,6 +6,8 @@
 #include "controls/AnaClock.h"
 
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 namespace anaclocktest {
@@ -30,6 +32,18 @@ inline TDateTime at(int hour, int minute, int second, int msec = 0)
 inline QImage grabOf(QWidget &w)
 {
     return w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the window holding the widget has on the screen (the offscreen platform keeps it in the window's
+// backing store), cut to the widget.
+inline QImage screenOf(QWidget &w)
+{
+    QWidget *top = w.window();
+    const QPoint at = w.mapTo(top, QPoint(0, 0));
+    return top->screen()
+        ->grabWindow(top->winId(), at.x(), at.y(), w.width(), w.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // A 198 x 70 clock in the test colours.

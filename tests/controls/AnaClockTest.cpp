@@ -120,7 +120,7 @@ TEST_F(AnaClockTest, SecondHandLeavesNoTrace)
     EXPECT_EQ(grabOf(c), face);
 }
 
-TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
+TEST_F(AnaClockTest, ASecondChangesOnlyTheHandsBoxOnTheScreenAndANewMinuteRepaintsWhole)
 {
     clock.set(at(10, 9, 30));
     TAnalogClock c(nullptr, clock);
@@ -129,25 +129,36 @@ TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
     ASSERT_TRUE(waitTicks(2));
     QTest::qWait(20);
     PaintLog log(&c);
+    const QImage before = screenOf(c);
 
+    // A new second goes to the screen without a paint event, as the paint would have drawn it, and
+    // changes nothing outside the two lines' box.
     clock.set(at(10, 9, 31));
-    ASSERT_TRUE(waitTicks(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 2000));
-    // Only the two lines' box is painted, not the control.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screenOf(c) != before; }, 2000));
+    EXPECT_TRUE(log.rects.empty());
+    const QImage after = screenOf(c);
+    EXPECT_EQ(after, grabOf(c));
+    EXPECT_EQ(after, withSecondHand(faceAt(at(10, 9, 31)), 31));
     const ClockFace g = clockFace(198, 70);
     QRect lines;
     for (int s : {30, 31}) {
         for (const DialPoint &p : linePixels(g.centre, secondHandTip(g, s)))
             lines |= QRect(p.x, p.y, 1, 1);
     }
-    for (const QRect &r : log.rects)
-        EXPECT_TRUE(lines.contains(r)) << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y)) {
+                EXPECT_TRUE(lines.contains(x, y)) << x << "," << y;
+            }
+        }
+    }
 
-    // The same second again: nothing is painted.
-    log.rects.clear();
+    // The same second again: nothing is painted or put on the screen.
+    log.rects.clear(); // grab() paints
     ASSERT_TRUE(waitTicks(3));
     QTest::qWait(20);
     EXPECT_TRUE(log.rects.empty());
+    EXPECT_EQ(screenOf(c), after);
 
     // A new minute, here reached without the tick seeing second 0: the whole control, new hands.
     clock.set(at(10, 10, 2));
@@ -155,6 +166,47 @@ TEST_F(AnaClockTest, RepaintsWholeOnlyWhenTheMinuteChanges)
     ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 2000));
     EXPECT_EQ(log.rects.back(), c.rect());
     EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 10, 2)), 2));
+    EXPECT_EQ(screenOf(c), grabOf(c));
+}
+
+TEST_F(AnaClockTest, ASecondOnTheScreenLeavesAWidgetLyingOverTheFaceAlone)
+{
+    clock.set(at(10, 9, 44, 990));
+    QWidget top;
+    top.resize(218, 90);
+    TAnalogClock c(&top, clock);
+    colour(c);
+    c.setGeometry(10, 10, 198, 70);
+    // A red widget over the middle of the line that second 45 draws (to the left of the centre).
+    QWidget cover(&top);
+    QPalette red = cover.palette();
+    red.setColor(QPalette::Window, Qt::red);
+    cover.setPalette(red);
+    cover.setAutoFillBackground(true);
+    const QRect covered(80, 40, 20, 10);
+    cover.setGeometry(covered);
+    cover.raise();
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    QTest::qWait(20);
+    PaintLog log(&c);
+
+    c.setInterval(50); // re-arms from the time now
+    clock.set(at(10, 9, 45, 1));
+    const QImage expected = withSecondHand(faceAt(at(10, 9, 45)), 45);
+    const auto asExpected = [&] {
+        const QImage screen = screenOf(top);
+        for (int y = 10; y < 80; ++y) {
+            for (int x = 10; x < 208; ++x) {
+                const QRgb want = covered.contains(x, y) ? QColor(Qt::red).rgb() : expected.pixel(x - 10, y - 10);
+                if (screen.pixel(x, y) != want)
+                    return false;
+            }
+        }
+        return true;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(asExpected, 2000));
+    EXPECT_TRUE(log.rects.empty());
 }
 
 TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
@@ -173,10 +225,9 @@ TEST_F(AnaClockTest, WithoutListenersWakesOnlyForANewSecond)
     // Just before a second ends, the control wakes right after it and moves the hand.
     clock.set(at(10, 9, 31, 990));
     c.setInterval(50); // re-arms from the time now
-    PaintLog log(&c);
     clock.set(at(10, 9, 32, 1));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.rects.empty(); }, 300));
-    EXPECT_EQ(grabOf(c), withSecondHand(faceAt(at(10, 9, 32)), 32));
+    const QImage expected = withSecondHand(faceAt(at(10, 9, 32)), 32);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return screenOf(c) == expected; }, 300));
 }
 
 TEST_F(AnaClockTest, WithoutTheSecondHandWakesOnlyForANewMinuteAndRefreshFollowsAJump)
