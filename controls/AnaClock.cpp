@@ -2,14 +2,13 @@
 #include "controls/AnaClock.h"
 
 #include "controls/ColorResolve.h"
+#include "controls/PaintNow.h"
 #include "platform/Clock.h"
 
-#include <QBackingStore>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QWindow>
 
 #include <algorithm>
 
@@ -200,33 +199,16 @@ void TAnalogClock::tick()
 
 bool TAnalogClock::putOnScreen(const QRegion &dirty)
 {
-    // The picture is ready in m_frame, and a new second changes a few hundred of its pixels: they go
-    // into the window's backing store and out to the screen directly, the copy a paint event would
-    // make, without the widget repaint that walks the window's widgets around it. A new face, a screen
-    // with more pixels to the point, or a window not on the screen is painted as usual.
+    // The picture is ready in m_frame, and a new second changes a few hundred of its pixels: they are
+    // copied to the screen at once. A new face, or a face in the screen's own pixels, is painted as
+    // usual.
     if (m_faceRedrawn || m_drawDirect || m_frame.isNull() || m_ratio != 1)
         return false;
-    QWidget *top = window();
-    QWindow *handle = top->windowHandle();
-    QBackingStore *store = top->backingStore();
-    if (!handle || !handle->isExposed() || !store || store->paintDevice()->devicePixelRatioF() != 1)
-        return false;
-    // Only what shows of the control: a sibling lying over the face keeps its pixels.
-    const QRegion region = dirty & visibleRegion();
-    if (region.isEmpty())
-        return true;
-    const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QRegion inWindow = region.translated(offset);
-    store->beginPaint(inWindow);
-    {
-        QPainter painter(store->paintDevice());
+    return PaintNow::paint(this, dirty, [&](QPainter &painter) {
         painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : region)
-            painter.drawImage(r.topLeft() + offset, m_frame, r);
-    }
-    store->endPaint();
-    store->flush(inWindow, handle);
-    return true;
+        for (const QRect &r : dirty)
+            painter.drawImage(r.topLeft(), m_frame, r);
+    });
 }
 
 QSize TAnalogClock::pixelSize() const

@@ -4,6 +4,8 @@
 // changed are drawn again, and at once, without a round through the event loop.
 #include "controls/ClockPanel.h"
 
+#include "controls/PaintNow.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -58,8 +60,10 @@ void ClockPanel::setText(const QString &text)
     TextPlace before = std::move(*m_place);
     m_place = placeOf(text);
     const QRect dirty = changedRect(before, *m_place);
-    // Drawn now rather than at the next turn of the event loop: one wake-up a second, not two.
-    if (!dirty.isEmpty() && !coveredByChild(dirty))
+    // Drawn now rather than at the next turn of the event loop: one wake-up a second, not two; and
+    // straight to the screen, the glyphs that changed being all there is to draw.
+    if (!dirty.isEmpty() && !coveredByChild(dirty) &&
+        !PaintNow::paint(this, dirty, [&](QPainter &p) { paintPanel(p, dirty); }))
         repaint(dirty);
 }
 
@@ -241,7 +245,11 @@ int ClockPanel::textWidth(const QString &text, int height) const
 void ClockPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
-    const QRect dirty = event->rect();
+    paintPanel(p, event->rect());
+}
+
+void ClockPanel::paintPanel(QPainter &p, const QRect &dirty) const
+{
     p.fillRect(dirty, m_color);
     QRect r = rect();
     QRect inside = r;
@@ -261,7 +269,8 @@ void ClockPanel::paintEvent(QPaintEvent *event)
         const bool raised = m_inner == PanelBevel::Raised;
         frame3D(framePainter, r, raised ? light : shadow, raised ? shadow : light, m_bevelWidth);
     }
-    p.setClipRect(r);
+    // Within the clip the painter came with: outside what is painted now the glyphs are on the screen.
+    p.setClipRect(r, Qt::IntersectClip);
     p.setPen(m_fontColor);
     const TextPlace &text = place();
     if (text.byGlyphs) {

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <optional>
 
+class QPainter;
+
 enum class PanelBevel { None = 0, Lowered = 1, Raised = 2 };
 
 class ClockPanel : public QWidget
@@ -77,6 +79,7 @@ private:
     QRect glyphRect(const TextPlace &place, qsizetype i) const;
     QRect changedRect(const TextPlace &before, const TextPlace &after) const;
     bool coveredByChild(const QRect &r) const;
+    void paintPanel(QPainter &p, const QRect &dirty) const;
     // The font, the size or the frame changed: the text's place is found again when next needed.
     void textMoved();
 

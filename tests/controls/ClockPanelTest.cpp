@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(SizesAndSeconds, ClockPanelTest,
                                          PanelCase{{520, 190}, "Courier New", true, kWithSeconds},
                                          PanelCase{{520, 190}, "Courier New", true, kWithoutSeconds}));
 
-TEST(ClockPanel, ANewSecondRepaintsOnlyTheGlyphsThatChanged)
+TEST(ClockPanel, ANewSecondPutsOnlyTheGlyphsThatChangedOnTheScreen)
 {
     testApplication();
     ClockPanel panel;
@@ -139,12 +139,23 @@ TEST(ClockPanel, ANewSecondRepaintsOnlyTheGlyphsThatChanged)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     QApplication::processEvents();
     PaintLog log(&panel);
+    const QImage before = onScreen(panel);
     panel.setText(QStringLiteral("10:00:02 AM"));
-    ASSERT_EQ(log.rects.size(), 1u);
+    // On the screen at once, without a paint event (no walk through the window's widgets).
+    EXPECT_TRUE(log.rects.empty());
+    const QImage after = onScreen(panel);
+    QRect changed;
+    for (int y = 0; y < after.height(); ++y) {
+        for (int x = 0; x < after.width(); ++x) {
+            if (after.pixel(x, y) != before.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(changed.isEmpty());
     const int textWidth = panel.textWidth(panel.text(), panel.fontHeight());
-    EXPECT_LT(log.rects.front().width(), textWidth / 4);
-    // Only the last digit changed: the rectangle lies right of the text's middle.
-    EXPECT_GT(log.rects.front().left(), panel.width() / 2);
+    EXPECT_LT(changed.width(), textWidth / 4);
+    // Only the last digit changed: what changed lies right of the text's middle.
+    EXPECT_GT(changed.translated(innerOf(panel).topLeft()).left(), panel.width() / 2);
 }
 
 TEST(ClockPanel, OtherTextsAreLaidOutByTheToolkit)
