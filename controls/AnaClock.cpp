@@ -162,9 +162,7 @@ void TAnalogClock::armTimer()
 
 void TAnalogClock::refresh()
 {
-    const QRegion dirty = bringUpToDate(currentTime());
-    if (!dirty.isEmpty())
-        update(dirty);
+    showNow(bringUpToDate(currentTime()));
     armTimer();
 }
 
@@ -189,12 +187,16 @@ TimeParts TAnalogClock::currentTime() const
 
 void TAnalogClock::tick()
 {
-    const QRegion dirty = bringUpToDate(currentTime());
+    showNow(bringUpToDate(currentTime()));
+    emit timer();
+    armTimer();
+}
+
+void TAnalogClock::showNow(const QRegion &dirty)
+{
     // Drawn now rather than at the next turn of the event loop: one wake-up a second, not two.
     if (!dirty.isEmpty() && !putOnScreen(dirty))
         repaint(dirty);
-    emit timer();
-    armTimer();
 }
 
 bool TAnalogClock::putOnScreen(const QRegion &dirty)

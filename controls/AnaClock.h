@@ -89,6 +89,7 @@ private:
     QRegion bringUpToDate(const TimeParts &t);
     void drawFace(QPainter &painter, const TimeParts &t) const;
     QRegion moveSecondHand(int second);
+    void showNow(const QRegion &dirty);
     bool putOnScreen(const QRegion &dirty);
     // The control's size in the pixels of its screen, and pixels of the face back in the control's points.
     QSize pixelSize() const;
