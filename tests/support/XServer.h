@@ -100,6 +100,8 @@ public:
         m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_lock >= 0)
             ::flock(m_lock, LOCK_EX);
+        // (-noreset: a server resets when its last client leaves and turns away a client that connects
+        // during the reset.)
         // A display number nobody uses: no lock file and nothing answering (a server of another
         // mount namespace can hold the abstract socket of a number whose lock file is not seen here).
         for (int n = 100 + ::getpid() % 300; n < 1000 && m_xvfb < 0; ++n) {
@@ -113,7 +115,7 @@ public:
                 continue;
             m_display = name;
             m_xvfb =
-                TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp"}, "");
+                TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"}, "");
         }
         if (m_xvfb < 0)
             return "no X server could be started";
@@ -136,7 +138,8 @@ public:
             m_wm = TestProcess::spawnWith({"openbox", "--sm-disable"}, m_display);
             if (!QTest::qWaitFor([&] { return supportingWm(); }, 10000))
                 return "openbox did not start";
-            QTest::qWait(1000); // a window mapped while it is still starting up may never be managed
+            if (!windowManagerTakesWindows())
+                return "openbox manages no window: " + diagnosis();
         }
         return {};
     }
@@ -172,6 +175,39 @@ public:
         found = found && attrs && (attrs->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
         std::free(attrs);
         return found;
+    }
+
+    // Maps a small window and waits until the window manager has taken it (it puts WM_STATE on the
+    // windows it manages). One that is still starting up now and then leaves a window mapped at that
+    // moment unmanaged, so new ones are tried until one is taken.
+    bool windowManagerTakesWindows()
+    {
+        const char name[] = "WM_STATE";
+        auto *atom = xcb_intern_atom_reply(m_connection,
+                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(atom);
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const auto hasState = [&](xcb_window_t w) {
+            auto *prop = xcb_get_property_reply(
+                m_connection, xcb_get_property(m_connection, 0, w, wmState, XCB_ATOM_ANY, 0, 1), nullptr);
+            const bool found = prop && prop->type != xcb_atom_t(XCB_ATOM_NONE);
+            std::free(prop);
+            return found;
+        };
+        for (int attempt = 0; attempt < 6 && !windowManagerEnded(); ++attempt) {
+            const xcb_window_t w = xcb_generate_id(m_connection);
+            xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 20, 20, 0,
+                              XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+            xcb_map_window(m_connection, w);
+            xcb_flush(m_connection);
+            const bool taken = QTest::qWaitFor([&] { return hasState(w); }, 10000);
+            xcb_destroy_window(m_connection, w);
+            xcb_flush(m_connection);
+            if (taken)
+                return true;
+        }
+        return false;
     }
 
     // What the display looks like, for a failure message.

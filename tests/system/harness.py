@@ -105,7 +105,10 @@ class Display:
             except OSError:
                 claim.close()
                 continue
-            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size + "x24", "-nolisten", "tcp"],
+            # -noreset: a server resets when its last client leaves, and a client connecting during the
+            # reset (the window manager after the first probe of the server) is turned away.
+            self.xvfb = subprocess.Popen(["Xvfb", f":{number}", "-screen", "0", size + "x24", "-nolisten", "tcp",
+                                          "-noreset"],
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             if wait_for(lambda: os.path.exists(f"/tmp/.X11-unix/X{number}") or self.xvfb.poll() is not None, 10) \
                     and self.xvfb.poll() is None:
@@ -117,29 +120,63 @@ class Display:
         self.env = dict(os.environ, DISPLAY=self.name)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None
+        self.wm_log = None
         if wm:
             self.start_window_manager(wm)
 
     def start_window_manager(self, wm):
-        """Starts the window manager and waits until it manages windows: one started at the same moment
-        as others now and then never does, and is started again."""
+        """Starts the window manager and waits until it manages a window. One that is still starting up
+        when a window maps now and then leaves that window unmanaged (under load, every time the probe
+        comes at the same point of its start), so the probe is made again while the window manager runs;
+        one that has ended is started again."""
         command = {"openbox": ["openbox", "--sm-disable"], "icewm": ["icewm"]}[wm]
-        for _ in range(3):
-            self.wm = subprocess.Popen(command, env=self.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            wait_for(lambda: self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]).find("window id") >= 0)
-            probe = subprocess.Popen(["xeyes", "-name", "horavox-probe", "-geometry", "20x20+0+0"], env=self.env,
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            managed = wait_for(lambda: self.run(["xdotool", "search", "--onlyvisible", "--classname",
-                                                  "horavox-probe"]).strip(), 15)
+        starts = 0
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            if self.wm is None or self.wm.poll() is not None:
+                if starts == 3:
+                    break
+                starts += 1
+                self.close_wm_log()
+                self.wm_log = tempfile.TemporaryFile("w+")
+                self.wm = subprocess.Popen(command, env=self.env, stdout=self.wm_log, stderr=subprocess.STDOUT)
+                wait_for(lambda: self.wm.poll() is not None or
+                         "window id" in self.run(["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"]), 30)
+                continue
+            if self.probe_is_managed():
+                return
+        report = self.wm_report()
+        self.close()
+        raise AssertionError(f"{wm} on {self.name} managed no window in {starts} starts; {report}")
+
+    def probe_is_managed(self):
+        """Maps a small window and waits until the window manager has taken it (it sets WM_STATE on the
+        windows it manages; a window mapping itself without one would only be visible)."""
+        probe = subprocess.Popen(["xeyes", "-name", "horavox-probe", "-geometry", "20x20+0+0"], env=self.env,
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+        def managed():
+            return any("window state" in self.run(["xprop", "-id", w, "WM_STATE"])
+                       for w in self.run(["xdotool", "search", "--classname", "horavox-probe"]).split())
+        try:
+            return wait_for(lambda: self.wm.poll() is not None or managed(), 10) and self.wm.poll() is None
+        finally:
             probe.kill()
             probe.wait()
             wait_for(lambda: not self.run(["xdotool", "search", "--classname", "horavox-probe"]).strip(), 5)
-            if managed:
-                return
-            self.wm.kill()
-            self.wm.wait()
-        self.close()
-        raise AssertionError(f"{wm} on {self.name} managed no window after three starts")
+
+    def wm_report(self):
+        """What the window manager said and whether it has ended, for a failure message."""
+        if self.wm is None:
+            return "no window manager"
+        self.wm_log.seek(0)
+        said = self.wm_log.read()[-2000:].strip()
+        return (f"window manager exit: {self.wm.poll()}, it said: " + (said or "nothing"))
+
+    def close_wm_log(self):
+        if getattr(self, "wm_log", None):
+            self.wm_log.close()
+            self.wm_log = None
 
     def run(self, args, check=False):
         r = subprocess.run(args, env=self.env, capture_output=True, text=True, check=check)
@@ -203,6 +240,7 @@ class Display:
                 p.wait(5)
             except subprocess.TimeoutExpired:
                 p.kill()
+        self.close_wm_log()
         self.claim.close()
         _release_xserver_lock()
 

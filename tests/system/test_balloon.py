@@ -60,8 +60,8 @@ class Demo:
                            "\nexit: " + str(self.proc.poll()) + "\nwindows:\n" + display.window_list())
             self.window = found[0]
             assert display.activate(self.window), ("the demo window never became active; active: " +
-                                                   str(display.active_window()) + ", window manager exit: " +
-                                                   str(display.wm.poll()) + "\nwindows:\n" + display.window_list())
+                                                   str(display.active_window()) + ", " + display.wm_report() +
+                                                   "\nwindows:\n" + display.window_list())
         except BaseException:
             self.cleanup()
             raise

@@ -31,8 +31,8 @@ class TitleBarTest(ClockTestCase):
                                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
         found = wait_for(lambda: [w for w in self.display.windows(titled(title)) if w not in before]
                          and self.managed(title), 60)
-        self.assertTrue(found, f"no xterm titled {title} (xterm exit {self.terminals[-1].poll()}, window manager "
-                               f"exit {self.display.wm.poll()}); windows:\n{self.display.window_list()}")
+        self.assertTrue(found, f"no xterm titled {title} (xterm exit {self.terminals[-1].poll()}, "
+                               f"{self.display.wm_report()}); windows:\n{self.display.window_list()}")
         return found
 
     def managed(self, title):
