@@ -1,4 +1,4 @@
-// The clips compiled into the program: found without regard to letter case, read once, all sound.
+// The clips compiled into the program: found without regard to letter case, shared while in use, all sound.
 #include "voice/QtClipSource.h"
 #include "platform/sound/SoundDecoder.h"
 
@@ -21,6 +21,21 @@ TEST(QtClipSourceTest, FindsClipsWithoutRegardToCaseAndKeepsThem)
     EXPECT_NE(clips.clip("WaveFile_0"), seven);
     for (const char *missing : {"WAVEFILE_60", "WAVEFILE_", "", "WAVEFILE_7.wav", "../voice/WAVEFILE_7"})
         EXPECT_EQ(clips.clip(missing), nullptr) << missing;
+}
+
+TEST(QtClipSourceTest, ClipsNoLongerPlayingAreNotHeld)
+{
+    // A clock speaking all day says every word; it must not keep each one it has said.
+    QtClipSource clips;
+    auto seven = clips.clip("WAVEFILE_7");
+    ASSERT_NE(seven, nullptr);
+    const std::vector<std::uint8_t> bytes = *seven;
+    const std::weak_ptr<const std::vector<std::uint8_t>> held = seven;
+    seven.reset();
+    EXPECT_TRUE(held.expired());
+    const auto again = clips.clip("wavefile_7");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(*again, bytes);
 }
 
 TEST(QtClipSourceTest, FileNamesAreMatchedWithoutRegardToCaseToo)
