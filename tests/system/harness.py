@@ -169,12 +169,14 @@ class Display:
         """What the window manager said and whether it has ended, for a failure message."""
         if self.wm is None:
             return "no window manager"
-        self.wm_log.seek(0)
-        said = self.wm_log.read()[-2000:].strip()
+        said = ""
+        if self.wm_log:
+            self.wm_log.seek(0)
+            said = self.wm_log.read()[-2000:].strip()
         return (f"window manager exit: {self.wm.poll()}, it said: " + (said or "nothing"))
 
     def close_wm_log(self):
-        if getattr(self, "wm_log", None):
+        if self.wm_log:
             self.wm_log.close()
             self.wm_log = None
 
