@@ -206,11 +206,7 @@ bool TAnalogClock::putOnScreen(const QRegion &dirty)
     // usual.
     if (m_faceRedrawn || m_drawDirect || m_frame.isNull() || m_ratio != 1)
         return false;
-    return PaintNow::paint(this, dirty, [&](QPainter &painter) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : dirty)
-            painter.drawImage(r.topLeft(), m_frame, r);
-    });
+    return PaintNow::copy(this, dirty, m_frame);
 }
 
 QSize TAnalogClock::pixelSize() const

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -17,5 +18,10 @@ namespace PaintNow {
 // (the window is not on the screen, or its backing store has more pixels to the point); the caller
 // then repaints as usual.
 bool paint(QWidget *widget, const QRegion &region, const std::function<void(QPainter &)> &paint);
+
+// The same for a control whose whole picture is ready in `picture` (widget coordinates, one pixel to
+// the point): the region's pixels are copied into the backing store as they are, where its image has
+// the picture's layout, and drawn with a painter (source over nothing) where it has not.
+bool copy(QWidget *widget, const QRegion &region, const QImage &picture);
 
 } // namespace PaintNow
