@@ -242,6 +242,13 @@ int ClockPanel::textWidth(const QString &text, int height) const
     return m_heights.width(text, height);
 }
 
+int ClockPanel::roughTextWidth(const QString &text, int height) const
+{
+    if (height == m_fontHeight)
+        return textWidth(text, height);
+    return m_heights.roughWidth(text, height);
+}
+
 void ClockPanel::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);

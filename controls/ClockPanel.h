@@ -46,6 +46,8 @@ public:
     int fontHeight() const { return m_fontHeight; }
     // The width of text drawn in the panel's font at a font height.
     int textWidth(const QString &text, int height) const;
+    // An estimate of it that makes no font of the toolkit's own (see FontHeights::roughWidth).
+    int roughTextWidth(const QString &text, int height) const;
     // The font the text is drawn in now.
     QFont drawFont() const;
 

@@ -42,6 +42,20 @@ int FontHeights::width(const QString &text, int height) const
     return QFontMetrics(fontFor(height)).horizontalAdvance(text);
 }
 
+int FontHeights::roughWidth(const QString &text, int height) const
+{
+    if (height <= 0)
+        return width(text, height);
+    const QRawFont &f = trial(trialPixelSizeFor(height));
+    if (!f.isValid())
+        return width(text, height);
+    const QList<quint32> glyphs = f.glyphIndexesForString(text);
+    qreal sum = 0;
+    for (const QPointF &advance : f.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
+        sum += advance.x();
+    return static_cast<int>(std::lround(sum));
+}
+
 int FontHeights::cell(int pixelSize) const
 {
     auto it = m_cell.constFind(pixelSize);

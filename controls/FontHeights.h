@@ -19,6 +19,9 @@ public:
     QFont fontFor(int height) const;
     // The width of text in the font at that height, as QFontMetrics measures it.
     int width(const QString &text, int height) const;
+    // The same width from the trial font near that height, without a font of the toolkit's own: a few
+    // percent off at most for the fonts measured, for passing over heights far too wide.
+    int roughWidth(const QString &text, int height) const;
 
 private:
     int pixelSizeFor(int height) const;

@@ -271,7 +271,8 @@ void TMain::FitClockFont(FitMode mode)
 {
     const QString text = Panel2->text();
     const int height = ::FitClockFont(mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
-                                      [&](int h) { return Panel2->textWidth(text, h); });
+                                      [&](int h) { return Panel2->textWidth(text, h); },
+                                      [&](int h) { return Panel2->roughTextWidth(text, h); });
     Panel2->setFontHeight(height);
 }
 

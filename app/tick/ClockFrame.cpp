@@ -26,11 +26,16 @@ TextRoom MeasureRoom(int h, int w, int borderWidth, int bevelWidth, bool innerSh
 }
 
 int FitClockFont(FitMode mode, const TextRoom &room, int currentHeight,
-                 const std::function<int(int)> &textWidth)
+                 const std::function<int(int)> &textWidth, const std::function<int(int)> &roughWidth)
 {
+    // Each height measured exactly costs the toolkit a font of that size, most of a start-up's font work.
+    const auto surelyTooWide = [&](int height) {
+        return roughWidth && room.MaxTextWidth > 0 &&
+               roughWidth(height) > room.MaxTextWidth + std::max(room.MaxTextWidth / 16, 4);
+    };
     int height = mode == FitMode::Full ? room.MaxFontHeight : currentHeight;
     height = std::max(height, 1);
-    while (height > 1 && textWidth(height) > room.MaxTextWidth)
+    while (height > 1 && (surelyTooWide(height) || textWidth(height) > room.MaxTextWidth))
         height = std::max(height - 5, 1);
     return height;
 }

@@ -24,6 +24,9 @@ enum class FitMode { Full, ShrinkOnly };
 
 // The font height (the character cell height in pixels) for the text: the full form starts from
 // MaxFontHeight, the shrink-only form from the current height; the height goes down by 5 while the
-// text is wider than MaxTextWidth, and stops at the smallest positive height, 1.
+// text is wider than MaxTextWidth, and stops at the smallest positive height, 1. roughWidth, where
+// given, is a cheap estimate of textWidth, a few percent off at most: a height whose estimate is more
+// than a sixteenth (and 4 pixels) over MaxTextWidth is passed over without measuring it.
 int FitClockFont(FitMode mode, const TextRoom &room, int currentHeight,
-                 const std::function<int(int height)> &textWidth);
+                 const std::function<int(int height)> &textWidth,
+                 const std::function<int(int height)> &roughWidth = {});

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 TEST(ReadClock, TextsAndValues)
 {
     struct Case
@@ -64,4 +66,35 @@ TEST(ClockFrame, FitClockFontShrinksInStepsOfFiveAndEnds)
     // A very narrow window ends at the smallest positive height.
     EXPECT_EQ(FitClockFont(FitMode::Full, TextRoom{60, 0}, 10, width), 1);
     EXPECT_EQ(FitClockFont(FitMode::Full, TextRoom{-8, -8}, 10, width), 1);
+}
+
+TEST(ClockFrame, FitClockFontMeasuresOnlyHeightsTheEstimateLeavesInDoubt)
+{
+    // The same answers as measuring every height; heights estimated a sixteenth over the room are not
+    // measured, and an estimate that errs low never makes the fit stop early.
+    struct Case
+    {
+        TextRoom room;
+        double roughFactor; // the estimate against the measured width
+        int height;
+        std::vector<int> measured;
+    };
+    const Case cases[] = {
+        {{100, 150}, 1.0, 50, {50}},
+        {{100, 150}, 0.96, 50, {55, 50}},
+        {{100, 150}, 0.5, 50, {100, 95, 90, 85, 80, 75, 70, 65, 60, 55, 50}},
+        {{100, 400}, 1.0, 100, {100}},
+        {{20, 14}, 1.0, 1, {5}}, // at least 4 pixels over before a height is passed over
+        {{100, 0}, 1.0, 1, {100, 95, 90, 85, 80, 75, 70, 65, 60, 55, 50, 45, 40, 35, 30, 25, 20, 15, 10, 5}},
+    };
+    for (const Case &c : cases) {
+        std::vector<int> measured;
+        auto width = [&](int h) {
+            measured.push_back(h);
+            return 3 * h;
+        };
+        auto rough = [&](int h) { return int(3 * h * c.roughFactor); };
+        EXPECT_EQ(FitClockFont(FitMode::Full, c.room, 10, width, rough), c.height) << c.room.MaxTextWidth;
+        EXPECT_EQ(measured, c.measured) << c.room.MaxTextWidth << " " << c.roughFactor;
+    }
 }

@@ -53,3 +53,25 @@ TEST(FontHeights, PixelSizesAreThoseOfAFullSearch)
         EXPECT_EQ(heights.fontFor(0), f);
     }
 }
+
+// The font fitting passes over a height whose rough width is a sixteenth (and 4 pixels) over the room:
+// the estimate must stay well within that of the measured width, over the sizes a panel takes.
+TEST(FontHeights, RoughWidthsStayNearTheMeasuredOnes)
+{
+    testApplication();
+    const QString texts[] = {QStringLiteral("12:59 PM"), QStringLiteral("10:45:07"), QStringLiteral("Wednesday")};
+    for (const QFont &f : {font("Times New Roman", false, false), font("Times New Roman", true, true),
+                           font("Arial", false, false), font("Courier New", true, false),
+                           font("DejaVu Sans", false, false), font("Special Elite", false, false)}) {
+        FontHeights heights;
+        heights.setFont(f);
+        for (int height = 6; height <= 200; ++height) {
+            for (const QString &text : texts) {
+                const int exact = heights.width(text, height);
+                const int rough = heights.roughWidth(text, height);
+                EXPECT_LE(std::abs(rough - exact), std::max(2, exact / 25))
+                    << f.family().toStdString() << " " << height << " " << text.toStdString();
+            }
+        }
+    }
+}
