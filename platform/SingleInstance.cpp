@@ -2,7 +2,6 @@
 // Plain Unix sockets with the event loop's socket notifiers: nothing here needs a network library.
 #include "platform/SingleInstance.h"
 
-#include <QLockFile>
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstddef>
@@ -12,6 +11,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -20,6 +20,8 @@
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
+constexpr int kLockWaitMs = 5000;
+constexpr int kLockPollMs = 5;
 constexpr char kAnnounce[] = "announce\n";
 // A peer that sends more than this is not a copy of the clock.
 constexpr std::size_t kMaxRequest = 64;
@@ -34,6 +36,35 @@ std::uint64_t stableHash(const std::string &text)
     }
     return h;
 }
+
+// Two copies started together: the lock makes one of them wait until the other listens. A lock of the
+// kernel's, which ends with its process, so none is ever left stale and nothing is written to the disk
+// at each start. Where the lock cannot be had within a few seconds the claim goes on without it.
+class ClaimLock
+{
+public:
+    explicit ClaimLock(const std::string &path)
+        : m_fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600))
+    {
+        if (m_fd < 0)
+            return;
+        for (int waited = 0; waited < kLockWaitMs; waited += kLockPollMs) {
+            if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EINTR))
+                return;
+            ::usleep(kLockPollMs * 1000);
+        }
+    }
+    ~ClaimLock()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ClaimLock(const ClaimLock &) = delete;
+    ClaimLock &operator=(const ClaimLock &) = delete;
+
+private:
+    int m_fd;
+};
 
 // A peer that is not this user is ignored, whatever the folder's mode says.
 bool peerIsSameUser(int fd)
@@ -189,10 +220,7 @@ SingleInstance::Role SingleInstance::start(std::function<void()> onAnnounce)
 
 SingleInstance::Role SingleInstance::claim()
 {
-    // Two copies started together: the lock makes one of them wait until the other listens.
-    QLockFile lock(QString::fromStdString(m_folder + "/horavox.lock"));
-    lock.setStaleLockTime(10'000);
-    lock.tryLock(5000);
+    const ClaimLock lock(m_folder + "/horavox.lock");
 
     // Always try to connect before listening: listening would replace a live copy's socket.
     if (tellFirstCopy())

@@ -8,9 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -55,6 +59,52 @@ TEST_F(SingleInstanceTest, SocketLeftByAnEndedCopyIsTakenOver)
     SingleInstance second(m_folder.path());
     EXPECT_EQ(second.start([] {}), SingleInstance::Role::Second);
     EXPECT_TRUE(QTest::qWaitFor([&] { return announced == 1; }, 2000));
+}
+
+TEST_F(SingleInstanceTest, CopiesStartedTogetherMakeOneFirstCopy)
+{
+    // Each child claims the folder at the same moment and reports its role; all stay until every role
+    // is in, so the others find the one that listens.
+    constexpr int kCopies = 6;
+    int go[2], results[2], done[2];
+    ASSERT_EQ(::pipe(go), 0);
+    ASSERT_EQ(::pipe(results), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    std::vector<pid_t> children;
+    for (int i = 0; i < kCopies; ++i) {
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(go[1]);
+            ::close(results[0]);
+            ::close(done[1]);
+            char c;
+            [[maybe_unused]] ssize_t n = ::read(go[0], &c, 1); // the parent lets all go at once
+            SingleInstance copy(m_folder.path());
+            const char role = static_cast<char>('0' + static_cast<int>(copy.claim()));
+            n = ::write(results[1], &role, 1);
+            n = ::read(done[0], &c, 1);
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    ::close(go[0]);
+    ::close(results[1]);
+    ::close(done[0]);
+    ::close(go[1]);
+    std::string roles;
+    char c;
+    while (roles.size() < kCopies && ::read(results[0], &c, 1) == 1)
+        roles += c;
+    ::close(done[1]);
+    ::close(results[0]);
+    for (const pid_t pid : children)
+        ::waitpid(pid, nullptr, 0);
+    EXPECT_EQ(std::count(roles.begin(), roles.end(), '0' + static_cast<int>(SingleInstance::Role::First)), 1)
+        << roles;
+    EXPECT_EQ(std::count(roles.begin(), roles.end(), '0' + static_cast<int>(SingleInstance::Role::Second)),
+              kCopies - 1)
+        << roles;
 }
 
 TEST_F(SingleInstanceTest, APeerThatSaysSomethingElseAnnouncesNothing)
