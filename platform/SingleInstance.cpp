@@ -220,7 +220,9 @@ SingleInstance::Role SingleInstance::start(std::function<void()> onAnnounce)
 
 SingleInstance::Role SingleInstance::claim()
 {
-    const ClaimLock lock(m_folder + "/horavox.lock");
+    // Not the name of the lock file earlier versions wrote and removed: one of them would take this
+    // file, which stays, for a lock held by a copy that has ended.
+    const ClaimLock lock(m_folder + "/horavox.claim");
 
     // Always try to connect before listening: listening would replace a live copy's socket.
     if (tellFirstCopy())

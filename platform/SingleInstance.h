@@ -13,7 +13,8 @@ class SingleInstance
 public:
     enum class Role { First, Second, Failed };
 
-    // folder: a private (0700) folder of the user's; the socket and the lock file live there.
+    // folder: a private (0700) folder of the user's; the socket and the lock file (horavox.claim) live
+    // there.
     explicit SingleInstance(std::string folder);
     ~SingleInstance();
     SingleInstance(const SingleInstance &) = delete;
