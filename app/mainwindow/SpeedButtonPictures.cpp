@@ -1,6 +1,7 @@
 // Each picture is 18 × 18 logical pixels, in the bar's text colour with one accent colour.
 #include "app/mainwindow/SpeedButtonPictures.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -79,12 +80,14 @@ void drawTimers(QPainter &p)
     p.drawPath(sand);
 }
 
-void drawLetterInCircle(QPainter &p, const QColor &fill, const QString &letter, bool serif)
+void drawLetterInCircle(QPainter &p, const QColor &fill, const QString &letter)
 {
     p.setPen(QPen(fill.darker(150), 1));
     p.setBrush(fill);
     p.drawEllipse(QPointF(9, 9), 7.5, 7.5);
-    QFont f(serif ? QStringLiteral("Times New Roman") : QStringLiteral("Arial"));
+    // The desktop's own font, which the window has loaded already: a family the desktop lacks (such
+    // as Arial on most Linux systems) costs a search through every installed font at start-up.
+    QFont f = QGuiApplication::font();
     f.setPixelSize(12);
     f.setBold(true);
     p.setFont(f);
@@ -129,10 +132,10 @@ QIcon speedButtonPicture(SpeedPicture picture, qreal devicePixelRatio)
         drawTimers(p);
         break;
     case SpeedPicture::About:
-        drawLetterInCircle(p, QColor(40, 110, 200), QStringLiteral("i"), true);
+        drawLetterInCircle(p, QColor(40, 110, 200), QStringLiteral("i"));
         break;
     case SpeedPicture::Help:
-        drawLetterInCircle(p, QColor(40, 150, 80), QStringLiteral("?"), false);
+        drawLetterInCircle(p, QColor(40, 150, 80), QStringLiteral("?"));
         break;
     case SpeedPicture::Exit:
         drawExit(p);
