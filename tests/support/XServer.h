@@ -7,6 +7,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
@@ -100,8 +101,6 @@ public:
         m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_lock >= 0)
             ::flock(m_lock, LOCK_EX);
-        // (-noreset: a server resets when its last client leaves and turns away a client that connects
-        // during the reset.)
         // A display number nobody uses: no lock file and nothing answering (a server of another
         // mount namespace can hold the abstract socket of a number whose lock file is not seen here).
         for (int n = 100 + ::getpid() % 300; n < 1000 && m_xvfb < 0; ++n) {
@@ -114,6 +113,8 @@ public:
             if (taken)
                 continue;
             m_display = name;
+            // -noreset: a server resets when its last client leaves, and turns away a client that
+            // connects during the reset.
             m_xvfb =
                 TestProcess::spawnWith({"Xvfb", name, "-screen", "0", "800x600x24", "-nolisten", "tcp", "-noreset"}, "");
         }
@@ -159,16 +160,8 @@ public:
 
     bool supportingWm() const
     {
-        const char name[] = "_NET_SUPPORTING_WM_CHECK";
-        auto *atom = xcb_intern_atom_reply(m_connection,
-                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        auto *prop = xcb_get_property_reply(
-            m_connection, xcb_get_property(m_connection, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1),
-            nullptr);
-        bool found = prop && prop->value_len > 0;
-        std::free(prop);
-        std::free(atom);
+        bool found = hasProperty(root, "_NET_SUPPORTING_WM_CHECK");
         // The manager has also taken the root's redirection, so the windows mapped from now on are its.
         auto *attrs = xcb_get_window_attributes_reply(m_connection,
                                                       xcb_get_window_attributes(m_connection, root), nullptr);
@@ -182,26 +175,14 @@ public:
     // moment unmanaged, so new ones are tried until one is taken.
     bool windowManagerTakesWindows()
     {
-        const char name[] = "WM_STATE";
-        auto *atom = xcb_intern_atom_reply(m_connection,
-                                           xcb_intern_atom(m_connection, 0, sizeof name - 1, name), nullptr);
-        const xcb_atom_t wmState = atom ? atom->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(atom);
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
-        const auto hasState = [&](xcb_window_t w) {
-            auto *prop = xcb_get_property_reply(
-                m_connection, xcb_get_property(m_connection, 0, w, wmState, XCB_ATOM_ANY, 0, 1), nullptr);
-            const bool found = prop && prop->type != xcb_atom_t(XCB_ATOM_NONE);
-            std::free(prop);
-            return found;
-        };
         for (int attempt = 0; attempt < 6 && !windowManagerEnded(); ++attempt) {
             const xcb_window_t w = xcb_generate_id(m_connection);
             xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, w, screen->root, 0, 0, 20, 20, 0,
                               XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
             xcb_map_window(m_connection, w);
             xcb_flush(m_connection);
-            const bool taken = QTest::qWaitFor([&] { return hasState(w); }, 10000);
+            const bool taken = QTest::qWaitFor([&] { return hasProperty(w, "WM_STATE"); }, 10000);
             xcb_destroy_window(m_connection, w);
             xcb_flush(m_connection);
             if (taken)
@@ -228,6 +209,21 @@ public:
     }
 
 private:
+    // Whether the window has the property at all, of any type; false when the name cannot be made an atom.
+    bool hasProperty(xcb_window_t window, const char *name) const
+    {
+        auto *atom = xcb_intern_atom_reply(
+            m_connection, xcb_intern_atom(m_connection, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+        if (!atom)
+            return false;
+        auto *prop = xcb_get_property_reply(
+            m_connection, xcb_get_property(m_connection, 0, window, atom->atom, XCB_ATOM_ANY, 0, 1), nullptr);
+        const bool found = prop && prop->type != xcb_atom_t(XCB_ATOM_NONE);
+        std::free(prop);
+        std::free(atom);
+        return found;
+    }
+
     std::string m_display;
     xcb_connection_t *m_connection = nullptr;
     pid_t m_xvfb = -1;
