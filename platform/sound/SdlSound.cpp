@@ -4,6 +4,7 @@
 
 #include "platform/sound/BuiltInSounds.h"
 #include "platform/sound/SoundDecoder.h"
+#include "platform/sound/SoundLibraries.h"
 #include "platform/sound/SoundMixer.h"
 
 #include <QMetaObject>
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <mutex>
+#include <string>
 #include <thread>
 
 namespace {
@@ -29,7 +31,7 @@ constexpr int kWatchdogSlackMs = 2000;
 
 struct SdlSound::Impl
 {
-    Impl();
+    explicit Impl(std::chrono::milliseconds releaseAfter);
     ~Impl();
 
     static void callback(void *user, Uint8 *stream, int len);
@@ -40,6 +42,8 @@ struct SdlSound::Impl
     void park();
     void unpark();
     void parkIfIdle();
+    // Closes the device and lets the sound libraries go, when it is still idle.
+    void release();
     void openDevice();
     void drainWithoutDevice();
     // Opens the device when it is not open; false (and the problem told once) when it cannot be.
@@ -53,6 +57,8 @@ struct SdlSound::Impl
     // SDL's audio thread asleep: a paused SDL2 device otherwise still wakes for every buffer to
     // write silence.
     bool parked = false;
+    // SDL's disk driver writes a file that opening the device again would start afresh.
+    bool keepOpen = false;
 
     // Sounds started and not yet played out, with what to run when they are (GUI thread only).
     std::map<std::uint64_t, std::function<void()>> active;
@@ -70,14 +76,18 @@ struct SdlSound::Impl
     std::uint64_t streamDue = 0;
 
     QObject receiver; // lives on the GUI thread; the callback posts to it
+    QTimer releaseTimer; // runs while the device is open and idle
 
     std::function<void(const std::string &)> problemHandler;
     std::string problem;      // why the device could not be opened, until it has been told
     bool problemTold = false; // told since the device last worked
 };
 
-SdlSound::Impl::Impl()
+SdlSound::Impl::Impl(std::chrono::milliseconds releaseAfter)
 {
+    releaseTimer.setSingleShot(true);
+    releaseTimer.setInterval(releaseAfter);
+    QObject::connect(&releaseTimer, &QTimer::timeout, &receiver, [this] { release(); });
     deliveredScratch.reserve(16);
     // The device is opened for the first sound, not here: starting the sound system (its libraries,
     // a search for a sound server) would delay the clock's window.
@@ -143,7 +153,24 @@ void SdlSound::Impl::openDevice()
         return;
     }
     latencyMs = (have.samples * 1000 + SoundDecoder::kRate - 1) / SoundDecoder::kRate;
+    const char *driver = SDL_GetCurrentAudioDriver();
+    keepOpen = driver && std::string(driver) == "disk";
     park();
+}
+
+void SdlSound::Impl::release()
+{
+    if (device == 0 || !parked || !active.empty() || streaming)
+        return;
+    SDL_UnlockAudioDevice(device);
+    parked = false;
+    SDL_CloseAudioDevice(device); // joins SDL's audio thread
+    device = 0;
+    // SDL is quit whole (its hints and error texts freed) before its library goes.
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    SDL_Quit();
+    sdlStarted = false;
+    closeSoundLibraries();
 }
 
 SdlSound::Impl::~Impl()
@@ -235,6 +262,8 @@ void SdlSound::Impl::park()
     SDL_PauseAudioDevice(device, 1);
     SDL_LockAudioDevice(device);
     parked = true;
+    if (!keepOpen)
+        releaseTimer.start();
 }
 
 void SdlSound::Impl::parkIfIdle()
@@ -258,12 +287,13 @@ void SdlSound::Impl::unpark()
 {
     if (device == 0 || !parked)
         return;
+    releaseTimer.stop();
     SDL_PauseAudioDevice(device, 0);
     SDL_UnlockAudioDevice(device);
     parked = false;
 }
 
-SdlSound::SdlSound() : d(std::make_unique<Impl>()) {}
+SdlSound::SdlSound(std::chrono::milliseconds releaseAfter) : d(std::make_unique<Impl>(releaseAfter)) {}
 
 SdlSound::~SdlSound() = default;
 
@@ -378,4 +408,9 @@ bool SdlSound::hasDevice() const
 bool SdlSound::devicePaused() const
 {
     return d->device == 0 || SDL_GetAudioDeviceStatus(d->device) == SDL_AUDIO_PAUSED;
+}
+
+bool SdlSound::deviceOpen() const
+{
+    return d->device != 0;
 }

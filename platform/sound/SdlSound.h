@@ -1,9 +1,10 @@
 // The real sound device: one SDL2 audio device, 44100 Hz 16-bit stereo, paused while nothing plays
-// (a stream included).
+// (a stream included), and let go once it has been silent a while.
 #pragma once
 
 #include "platform/Sound.h"
 
+#include <chrono>
 #include <memory>
 
 class SdlSound : public Sound
@@ -15,7 +16,14 @@ public:
     // silent, and says so once, at the first sound. A sequence that is cut off
     // by a later sound still gets its done, once its ramp has played. Without a device a stream is
     // taken at the pace a device would play it, so a disc moves on in silence.
-    SdlSound();
+    //
+    // Once nothing has played for releaseAfter, the device is closed and the sound libraries are let
+    // go, and the next sound opens them again. A paused device still holds a playing stream on the
+    // sound server, which keeps the sound card from going to sleep and shows the clock as playing all
+    // day, and the libraries hold some 2 to 4 MiB. SDL's disk driver is kept open: opening it again
+    // would start its file afresh and lose what it has written.
+    static constexpr std::chrono::milliseconds kReleaseAfter{5000};
+    explicit SdlSound(std::chrono::milliseconds releaseAfter = kReleaseAfter);
     ~SdlSound() override;
     SdlSound(const SdlSound &) = delete;
     SdlSound &operator=(const SdlSound &) = delete;
@@ -35,6 +43,8 @@ public:
     bool hasDevice() const;
     // Whether the device is paused now (true without a device).
     bool devicePaused() const;
+    // Whether the device is open now.
+    bool deviceOpen() const;
 
 private:
     struct Impl;

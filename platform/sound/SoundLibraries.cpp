@@ -2,6 +2,8 @@
 // the first sound: loading them with the program would delay its window and hold their memory from the
 // start. Each function here stands for the library's own; a library that cannot be opened fails its
 // calls the library's own way, and the clock stays silent and says why.
+#include "platform/sound/SoundLibraries.h"
+
 #include "platform/LateLibrary.h"
 
 #include <SDL2/SDL.h>
@@ -14,10 +16,19 @@ LateLibrary sndfileLibrary(HORAVOX_SNDFILE_SONAME);
 LateLibrary samplerateLibrary(HORAVOX_SAMPLERATE_SONAME);
 } // namespace
 
+void closeSoundLibraries()
+{
+    sdlLibrary.close();
+    sndfileLibrary.close();
+    samplerateLibrary.close();
+}
+
 HORAVOX_LATE_FUNCTION(sdlLibrary, SDL_bool, SDL_SetHint, (const char *name, const char *value), (name, value),
                       SDL_FALSE)
 HORAVOX_LATE_FUNCTION(sdlLibrary, int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
 HORAVOX_LATE_FUNCTION(sdlLibrary, void, SDL_QuitSubSystem, (Uint32 flags), (flags), )
+HORAVOX_LATE_FUNCTION(sdlLibrary, void, SDL_Quit, (void), (), )
+HORAVOX_LATE_FUNCTION(sdlLibrary, const char *, SDL_GetCurrentAudioDriver, (void), (), nullptr)
 HORAVOX_LATE_FUNCTION(sdlLibrary, const char *, SDL_GetError, (void), (), sdlLibrary.why())
 HORAVOX_LATE_FUNCTION(sdlLibrary, SDL_AudioDeviceID, SDL_OpenAudioDevice,
                       (const char *device, int iscapture, const SDL_AudioSpec *desired,

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <string>
 #include <sys/stat.h>
 
 namespace {
@@ -294,6 +296,73 @@ TEST_F(SdlSoundTest, StoppedOrReplacedStreamsTakeNothingAndKeepTheirCount)
     const auto out = closeAndCapture();
     EXPECT_EQ(std::count(out.begin(), out.end(), 700), static_cast<std::ptrdiff_t>(played));
     EXPECT_LT(std::count(out.begin(), out.end(), 500), kRate / 2);
+}
+
+bool soundLibraryMapped()
+{
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        if (line.find("libSDL2") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST_F(SdlSoundTest, DiskDriverIsKeptOpenSoItsFileGoesOn)
+{
+    // Made again with a short release time: the disk driver's file would start afresh when opened again.
+    m_sound = std::make_unique<SdlSound>(std::chrono::milliseconds(50));
+    ASSERT_TRUE(m_sound->sndPlaySound(wavFile("a.wav", constant(kRate / 20, 1000)), Sound::SND_SYNC));
+    runFor(300);
+    EXPECT_TRUE(m_sound->deviceOpen());
+    ASSERT_TRUE(m_sound->sndPlaySound(wavFile("b.wav", constant(kRate / 20, 2000)), Sound::SND_SYNC));
+    const auto out = closeAndCapture();
+    EXPECT_EQ(std::count(out.begin(), out.end(), 1000), kRate / 20);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 2000), kRate / 20);
+}
+
+TEST(SdlSoundReleaseTest, DeviceAndLibrariesAreLetGoWhenSilentAndComeBackForTheNextSound)
+{
+    testCoreApplication();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    QTemporaryDir dir;
+    const std::string clip = dir.filePath("clip.wav").toStdString();
+    writeWav(clip, std::vector<std::int16_t>(kRate / 20, 1000));
+    auto runUntil = [](const std::function<bool()> &pred) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!pred() && clock.elapsed() < 10000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        return pred();
+    };
+    SdlSound sound(std::chrono::milliseconds(100));
+    for (int round = 0; round < 2; ++round) {
+        bool done = false;
+        sound.playSequence({SoundItem::file(clip)}, [&] { done = true; });
+        EXPECT_TRUE(sound.deviceOpen()) << round;
+        EXPECT_TRUE(soundLibraryMapped()) << round;
+        EXPECT_FALSE(sound.devicePaused()) << round;
+        ASSERT_TRUE(runUntil([&] { return done; })) << round;
+        // Silent now: closed, and SDL and what only it needed unmapped.
+        EXPECT_TRUE(runUntil([&] { return !sound.deviceOpen(); })) << round;
+        EXPECT_FALSE(soundLibraryMapped()) << round;
+    }
+
+    // An open stream keeps the device, though nothing else plays and the stream runs dry.
+    const auto stream = sound.streamStart();
+    bool ended = false;
+    sound.playSequence({SoundItem::file(clip)}, [&] { ended = true; });
+    ASSERT_TRUE(runUntil([&] { return ended; }));
+    QElapsedTimer clock;
+    clock.start();
+    runUntil([&] { return clock.elapsed() >= 400; });
+    EXPECT_TRUE(sound.deviceOpen());
+    const std::vector<std::int16_t> disc(2 * kRate / 10, 100);
+    EXPECT_EQ(sound.streamWrite(stream, disc.data(), kRate / 10), std::size_t(kRate / 10));
+    EXPECT_TRUE(runUntil([&] { return sound.streamPlayed(stream) == std::uint64_t(kRate / 10); }));
+    sound.streamStop(stream);
+    EXPECT_TRUE(runUntil([&] { return !sound.deviceOpen(); }));
 }
 
 TEST(SdlSoundWithoutDeviceTest, RunsOnSilent)
