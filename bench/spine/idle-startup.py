@@ -13,7 +13,9 @@ resources) off:
   beside the program; xdotool's look otherwise), Hora Vox against `xclock -digital`, the median of S
   starts each (default 7) after one that warms the file caches, the two programs taking turns;
 - the clock's RSS and PSS at rest, and after an announcement (the voice on for that run, the hot key
-  pressed, SDL's disk driver writing to /dev/null).
+  pressed): through SDL's disk driver writing to /dev/null, which the clock keeps open, and, when
+  PulseAudio is installed, through a PulseAudio server of its own: the most while it speaks, and once it
+  has let the sound device and its libraries go again.
 
 Unless told --no-session-bus, the display gets a session bus of its own, as a desktop session has one:
 without one, the toolkit's accessibility bridge starts dbus-launch at each start of the clock.
@@ -30,7 +32,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import Display  # noqa: E402
+from harness import Display, SoundServer, wait_for  # noqa: E402
 from procfigures import SessionBus, cpu_seconds, find_map_wait, memory_kib, start_and_wait, wakeups  # noqa: E402
 
 MIB = 1024.0
@@ -101,6 +103,36 @@ class Bench:
         proc.stop()
         return [v / MIB for v in rest], [v / MIB for v in after]
 
+    def announcement_through_server(self, home):
+        """RSS and PSS in MiB at rest, the most RSS while an announcement plays through a PulseAudio
+        server, and RSS and PSS once the clock has let the device go; None without PulseAudio."""
+        if not SoundServer.available():
+            return None
+        server = SoundServer()
+        try:
+            env = dict(self.clock_env(home), SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server.address)
+            env.pop("SDL_DISKAUDIOFILE", None)
+            proc = self.start("Hora Vox, voice on", [self.program], "Hora Vox", env)
+            time.sleep(3)
+            rest = memory_kib(proc.pid)
+            self.display.run(["xdotool", "key", "ctrl+alt+t"])
+            peak = rest[0]
+
+            def let_go():
+                nonlocal peak
+                peak = max(peak, memory_kib(proc.pid)[0])
+                with open(f"/proc/{proc.pid}/maps") as f:
+                    return server.streams() == [] and "libSDL2" not in f.read()
+            wait_for(lambda: server.streams() != [], 10)
+            released = wait_for(let_go, 40)
+            after = memory_kib(proc.pid)
+            proc.stop()
+            if not released:
+                print("  the clock did not let the sound device go", flush=True)
+            return [v / MIB for v in rest], peak / MIB, [v / MIB for v in after]
+        finally:
+            server.close()
+
 
 def spread(values, fmt="{:.2f}"):
     return (fmt + " (" + fmt + " to " + fmt + ")").format(statistics.median(values), min(values), max(values))
@@ -142,8 +174,14 @@ def main():
         print(f"start-up to the first mapped window: Hora Vox {startup['Hora Vox']:.1f} ms, "
               f"xclock -digital {startup['xclock -digital']:.1f} ms", flush=True)
         rest, after = bench.announcement(clock_home("False", "True", "True"))
-        print(f"Hora Vox, voice on: RSS {rest[0]:.1f} MiB (PSS {rest[1]:.1f}) at rest, "
-              f"{after[0]:.1f} MiB (PSS {after[1]:.1f}) after an announcement", flush=True)
+        print(f"Hora Vox, voice on, disk driver: RSS {rest[0]:.1f} MiB (PSS {rest[1]:.1f}) at rest, "
+              f"{after[0]:.1f} MiB (PSS {after[1]:.1f}) after an announcement (the disk driver is kept open)",
+              flush=True)
+        served = bench.announcement_through_server(clock_home("False", "True", "True"))
+        if served:
+            print(f"Hora Vox, voice on, PulseAudio: RSS {served[0][0]:.1f} MiB (PSS {served[0][1]:.1f}) at rest, "
+                  f"{served[1]:.1f} MiB at most while speaking, {served[2][0]:.1f} MiB (PSS {served[2][1]:.1f}) "
+                  f"once the device is let go", flush=True)
 
         def ratio(ours, theirs, key):
             return [rd[ours][key] / rd[theirs][key] for rd in rounds if rd[theirs][key] > 0]
@@ -158,7 +196,9 @@ def main():
         print(f"  analog / xclock -update 1, program alone:                   {spread(analog)}x   (goal <= 1.5)")
         print(f"  start-up / xclock -digital:                                 "
               f"{startup['Hora Vox'] / startup['xclock -digital']:.2f}x   (goal <= 2)")
-        print(f"  RSS after an announcement: {after[0]:.1f} MiB   (goal < 32)")
+        print(f"  RSS after an announcement: {after[0]:.1f} MiB through the disk driver"
+              + (f", {served[2][0]:.1f} MiB through PulseAudio once the device is let go" if served else "")
+              + "   (goal < 32)")
         print(f"  seconds off: {spread(off_wakeups, '{:.1f}')} wake-ups/min, {spread(off_cpu)} ms CPU/min")
     finally:
         if bus:

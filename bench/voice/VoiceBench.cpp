@@ -1,4 +1,5 @@
-// Figures of the spoken time: start latency, silence added between clips, idle CPU with the device open.
+// Figures of the spoken time: start latency, silence added between clips, idle CPU with the device open,
+// and what opening the device again costs once it was let go.
 //
 // SDL's disk driver writes the output stream to a file, one 512-frame buffer at a time, pacing itself
 // like a device. A watcher thread stamps each write as it lands, so the moment a sample leaves the
@@ -67,13 +68,17 @@ int main(int argc, char **argv)
 {
     int idleSeconds = 30;
     int runs = 24;
+    const char *reopenDriver = "dummy";
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--idle-seconds") && i + 1 < argc)
             idleSeconds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--runs") && i + 1 < argc)
             runs = std::max(1, std::atoi(argv[++i]));
+        else if (!std::strcmp(argv[i], "--reopen-driver") && i + 1 < argc)
+            reopenDriver = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--runs N] [--idle-seconds N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--runs N] [--idle-seconds N] [--reopen-driver SDL-DRIVER]\n",
+                         argv[0]);
             return 2;
         }
     }
@@ -151,6 +156,40 @@ int main(int argc, char **argv)
         std::printf("    a real device adds its own buffer, about   %6.2f ms\n", 512 * 1000.0 / kRate);
         std::printf("  silence added between two clips (max)        %6.2f ms   goal < 5 ms\n",
                     worstGapFrames * 1000.0 / kRate);
+    }
+
+    {
+        // The device is let go once silent; the next sound opens SDL and the device again, in the call
+        // that plays it. The disk driver is never let go, so another driver is used here.
+        std::printf("Opening the device again once it was let go (SDL driver %s)\n", reopenDriver);
+        setenv("SDL_AUDIODRIVER", reopenDriver, 1);
+        SdlSound sound(std::chrono::milliseconds(50));
+        QtClipSource clips;
+        Announcer announcer(sound, clips);
+        std::vector<double> reopened, open;
+        for (int run = 0; run < runs; ++run) {
+            for (std::vector<double> *into : {&reopened, &open}) {
+                bool done = false;
+                const Clock::time_point called = Clock::now();
+                announcer.SpeakTime(10, 15, VoiceSettings{}, [&] { done = true; });
+                into->push_back(msBetween(called, Clock::now()));
+                if (!sound.deviceOpen() || !waitFor(done, 5000)) {
+                    std::printf("  the device could not be opened\n");
+                    return 1;
+                }
+            }
+            // Until it is let go again.
+            const auto limit = Clock::now() + std::chrono::seconds(5);
+            while (sound.deviceOpen() && Clock::now() < limit)
+                runFor(5);
+        }
+        std::sort(reopened.begin(), reopened.end());
+        std::sort(open.begin(), open.end());
+        std::printf("  in SpeakTime, device let go (median/max)     %6.2f / %6.2f ms\n",
+                    reopened[reopened.size() / 2], reopened.back());
+        std::printf("  in SpeakTime, device still open              %6.2f / %6.2f ms\n", open[open.size() / 2],
+                    open.back());
+        setenv("SDL_AUDIODRIVER", "disk", 1);
     }
 
     std::printf("Idle for %d s each (event loop running, nothing playing)\n", idleSeconds);
