@@ -52,6 +52,18 @@ def titled(title):
     return "^" + re.sub(r"([][.*+?(){}|^$\\])", r"\\\1", title) + TITLE_SUFFIX + "$"
 
 
+def stop_processes(*processes):
+    """Ends each process that was started (None for one that was not), killing one that will not end."""
+    for p in processes:
+        if p is None:
+            continue
+        p.terminate()
+        try:
+            p.wait(5)
+        except subprocess.TimeoutExpired:
+            p.kill()
+
+
 def wait_for(predicate, timeout=10.0, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -234,14 +246,7 @@ class Display:
         return tuple(int(v) for v in out.split("=")[1].split(","))
 
     def close(self):
-        for p in (self.wm, self.xvfb):
-            if p is None:
-                continue
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+        stop_processes(self.wm, self.xvfb)
         self.close_wm_log()
         self.claim.close()
         _release_xserver_lock()
@@ -307,14 +312,7 @@ class SoundServer:
             return f.read()
 
     def close(self):
-        for p in (self.recorder, self.server):
-            if not p:
-                continue
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
+        stop_processes(self.recorder, self.server)
         self._recording_out.close()
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
@@ -506,3 +504,12 @@ class ClockTestCase(unittest.TestCase):
             self.clock.cleanup()
         # A key a test pressed must not stay down for the next one (a held Return repeats).
         self.display.run(["xdotool", "keyup", "Return", "space", "Escape"])
+
+
+class VoiceTestCase(ClockTestCase):
+    """A clock test case that finds the voice clips in what was played (self.clips)."""
+
+    @classmethod
+    def setUpClass(cls):
+        super().setUpClass()
+        cls.clips = VoiceClips()

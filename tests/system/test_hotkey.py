@@ -9,7 +9,7 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, VoiceClips, alarm_file, daily, titled, wait_for
+from harness import VoiceTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 GRAB_HELPER = sys.argv.pop(1) if len(sys.argv) > 1 else "hotkey_grab_helper"
@@ -20,12 +20,7 @@ HOUR_CLIP = "WAVEFILE_7"
 MARK = "done"
 
 
-class HotKeyTest(ClockTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.clips = VoiceClips()
-
+class HotKeyTest(VoiceTestCase):
     def setUp(self):
         super().setUp()
         self.others = []

@@ -4,7 +4,7 @@ running, and speaks again at the next request."""
 import sys
 import unittest
 
-from harness import ClockTestCase, Clock, SoundServer, VoiceClips, wait_for
+from harness import VoiceTestCase, Clock, SoundServer, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -15,12 +15,7 @@ def maps_sdl(pid):
 
 
 @unittest.skipUnless(SoundServer.available(), "PulseAudio is not installed")
-class SoundServerTest(ClockTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.clips = VoiceClips()
-
+class SoundServerTest(VoiceTestCase):
     def setUp(self):
         super().setUp()
         self.server = SoundServer(record=True)

@@ -4,17 +4,12 @@ import sys
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, VoiceClips, wait_for
+from harness import VoiceTestCase, Clock, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
 
-class VoiceTest(ClockTestCase):
-    @classmethod
-    def setUpClass(cls):
-        super().setUpClass()
-        cls.clips = VoiceClips()
-
+class VoiceTest(VoiceTestCase):
     def spoken(self):
         """The clips found in the capture, in the order they were played."""
         return self.clips.spoken(self.clock.audio())
