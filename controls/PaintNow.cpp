@@ -56,6 +56,16 @@ bool putRegion(QWidget *widget, const QRegion &region,
     return true;
 }
 
+// A painter on the backing store in the widget's coordinates, clipped to what shows of it.
+void paintOn(QPaintDevice &device, const QRegion &shown, QPoint offset,
+             const std::function<void(QPainter &)> &paint)
+{
+    QPainter painter(&device);
+    painter.translate(offset);
+    painter.setClipRegion(shown);
+    paint(painter);
+}
+
 } // namespace
 
 namespace PaintNow {
@@ -63,10 +73,7 @@ namespace PaintNow {
 bool paint(QWidget *widget, const QRegion &region, const std::function<void(QPainter &)> &paint)
 {
     return putRegion(widget, region, [&](QPaintDevice &device, const QRegion &shown, QPoint offset) {
-        QPainter painter(&device);
-        painter.translate(offset);
-        painter.setClipRegion(shown);
-        paint(painter);
+        paintOn(device, shown, offset, paint);
     });
 }
 
@@ -78,12 +85,11 @@ bool copy(QWidget *widget, const QRegion &region, const QImage &picture)
             copyRects(static_cast<QImage &>(device), picture, shown, offset);
             return;
         }
-        QPainter painter(&device);
-        painter.translate(offset);
-        painter.setClipRegion(shown);
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        for (const QRect &r : shown)
-            painter.drawImage(r.topLeft(), picture, r);
+        paintOn(device, shown, offset, [&](QPainter &painter) {
+            painter.setCompositionMode(QPainter::CompositionMode_Source);
+            for (const QRect &r : shown)
+                painter.drawImage(r.topLeft(), picture, r);
+        });
     });
 }
 

@@ -3,7 +3,7 @@
 
 #include <dlfcn.h>
 
-void *LateLibrary::function(const char *name)
+void *LateLibrary::lookUp(const char *name)
 {
     std::lock_guard lock(m_mutex);
     if (!m_tried) {
@@ -22,7 +22,7 @@ void *LateLibrary::function(Slot &slot, const char *name)
     const unsigned opening = m_opening.load(std::memory_order_acquire);
     if (slot.opening.load(std::memory_order_acquire) == opening)
         return slot.address.load(std::memory_order_relaxed);
-    void *address = function(name);
+    void *address = lookUp(name);
     slot.address.store(address, std::memory_order_relaxed);
     slot.opening.store(opening, std::memory_order_release);
     return address;

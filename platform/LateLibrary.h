@@ -21,10 +21,9 @@ public:
     // soname as the dynamic linker knows it ("libSDL2-2.0.so.0").
     explicit constexpr LateLibrary(const char *soname) : m_soname(soname) {}
 
-    // The function of that name, or nullptr when the library or the function cannot be found. Safe to
-    // call from any thread. The library is opened when it is not open.
-    void *function(const char *name);
-    // The same, remembered in slot until the library is closed.
+    // The function of that name, or nullptr when the library or the function cannot be found,
+    // remembered in slot until the library is closed. Safe to call from any thread. The library is
+    // opened when it is not open.
     void *function(Slot &slot, const char *name);
     // Why the library could not be opened ("" while it could).
     const char *why() const;
@@ -34,6 +33,8 @@ public:
     void close();
 
 private:
+    void *lookUp(const char *name);
+
     const char *m_soname;
     std::mutex m_mutex;
     bool m_tried = false;

@@ -32,7 +32,7 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "support"))
-from harness import Display, SoundServer, wait_for  # noqa: E402
+from harness import Display, SoundServer, maps_library, wait_for  # noqa: E402
 from procfigures import SessionBus, cpu_seconds, find_map_wait, memory_kib, start_and_wait, wakeups  # noqa: E402
 
 MIB = 1024.0
@@ -121,8 +121,7 @@ class Bench:
             def let_go():
                 nonlocal peak
                 peak = max(peak, memory_kib(proc.pid)[0])
-                with open(f"/proc/{proc.pid}/maps") as f:
-                    return server.streams() == [] and "libSDL2" not in f.read()
+                return server.streams() == [] and not maps_library(proc.pid, "libSDL2")
             wait_for(lambda: server.streams() != [], 10)
             released = wait_for(let_go, 40)
             after = memory_kib(proc.pid)

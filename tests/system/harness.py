@@ -64,6 +64,12 @@ def stop_processes(*processes):
             p.kill()
 
 
+def maps_library(pid, name):
+    """Whether the process has a library of that name mapped now."""
+    with open(f"/proc/{pid}/maps") as f:
+        return name in f.read()
+
+
 def wait_for(predicate, timeout=10.0, step=0.05):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
@@ -276,12 +282,17 @@ class SoundServer:
              "-L", f"module-null-sink sink_name={self.SINK} rate=44100 channels=2 format=s16le",
              "-L", f"module-native-protocol-unix socket={os.path.join(runtime, 'native')} auth-anonymous=1"],
             env=self.env, stdout=self.log, stderr=subprocess.STDOUT)
-        assert wait_for(lambda: self._pactl("info") is not None, 20), self.log_text()
+        self.recorder = self._recording_out = None
+        if not wait_for(lambda: self._pactl("info") is not None, 20):
+            said = self.log_text()
+            self.close()
+            raise AssertionError("the sound server did not start: " + said)
         self.recording = os.path.join(self.folder, "recording.raw")
-        self._recording_out = open(self.recording, "wb")
-        self.recorder = subprocess.Popen(
-            ["parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=20",
-             "-d", self.SINK + ".monitor"], env=self.env, stdout=self._recording_out) if record else None
+        if record:
+            self._recording_out = open(self.recording, "wb")
+            self.recorder = subprocess.Popen(
+                ["parec", "--raw", "--format=s16le", "--rate=44100", "--channels=2", "--latency-msec=20",
+                 "-d", self.SINK + ".monitor"], env=self.env, stdout=self._recording_out)
 
     def _pactl(self, *args):
         try:
@@ -313,7 +324,8 @@ class SoundServer:
 
     def close(self):
         stop_processes(self.recorder, self.server)
-        self._recording_out.close()
+        if self._recording_out:
+            self._recording_out.close()
         self.log.close()
         shutil.rmtree(self.folder, ignore_errors=True)
 

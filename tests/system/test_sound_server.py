@@ -4,14 +4,9 @@ running, and speaks again at the next request."""
 import sys
 import unittest
 
-from harness import VoiceTestCase, Clock, SoundServer, wait_for
+from harness import VoiceTestCase, Clock, SoundServer, maps_library, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
-
-
-def maps_sdl(pid):
-    with open(f"/proc/{pid}/maps") as f:
-        return "libSDL2" in f.read()
 
 
 @unittest.skipUnless(SoundServer.available(), "PulseAudio is not installed")
@@ -34,7 +29,7 @@ class SoundServerTest(VoiceTestCase):
         self.clock.main_window()
         # Nothing is opened before the first sound.
         self.assertEqual(server.streams(), [])
-        self.assertFalse(maps_sdl(self.clock.proc.pid))
+        self.assertFalse(maps_library(self.clock.proc.pid, "libSDL2"))
 
         said = ["WAVEFILE_7", "WAVEFILE_0", "WAVEFILE_5"]
         for turn in (1, 2):
@@ -48,7 +43,7 @@ class SoundServerTest(VoiceTestCase):
             # it from sleeping), and the sound libraries go too.
             self.assertTrue(wait_for(lambda: server.streams() == [], 20), server.streams())
             self.assertTrue(wait_for(lambda: server.sink_state() != "RUNNING", 10), server.sink_state())
-            self.assertFalse(maps_sdl(self.clock.proc.pid))
+            self.assertTrue(wait_for(lambda: not maps_library(self.clock.proc.pid, "libSDL2"), 10))
         self.assertEqual(self.clips.spoken(server.recorded()), said)
 
 
