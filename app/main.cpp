@@ -13,13 +13,16 @@
 #include "platform/ShutdownWatch.h"
 #include "platform/SignalNotifier.h"
 #include "platform/SingleInstance.h"
+#include "platform/SpeechAwareSound.h"
 #include "platform/SystemClock.h"
 #include "platform/desktop/XcbDesktop.h"
 #include "platform/help/HelpContext.h"
 #include "platform/launcher/PosixLauncher.h"
 #include "platform/launcher/WaiterRestart.h"
 #include "platform/sound/SdlSound.h"
+#include "platform/speech/SpeechdService.h"
 #include "voice/QtClipSource.h"
+#include "voice/QtShortTime.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -119,13 +122,17 @@ int main(int argc, char *argv[])
 
     SystemClock clock;
     BootClock elapsed;
-    SdlSound sound;
-    CdioDevice cd(sound);
+    SdlSound device;
+    CdioDevice cd(device);
+    // libspeechd is opened only when the clock first speaks through the desktop's speech service.
+    SpeechdService speech;
+    SpeechAwareSound sound(device, speech);
     QtClipSource clips;
     XcbDesktop desktop;
     XcbMacroEngine macroEngine;
     Application app(folder,
                     ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
+    app.setSpeechService(&speech, QtShortTime);
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);

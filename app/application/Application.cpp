@@ -27,6 +27,8 @@ Application::Application(std::string dataFolder, const ClockServices &services)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    m_tick.setVoiceChoice(&m_state.speech, &m_state.quiet);
+    m_announcer.setProblemHandler([this](const std::string &text) { startupNotice(text); });
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
     // A sound device that cannot be opened is said once (and again after it has worked in between).
@@ -77,6 +79,7 @@ void Application::FormCreate(ClockView &view)
                 " could not be read: " + m_state.profile.loadErrorText() +
                 ". The clock runs with its default settings and does not write that file.");
         m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
+        m_state.voiceChoiceFile.load(m_state.speech, m_state.quiet, m_startupNotices);
         view.ApplyDisplaySettings(DisplayForm::Creation);
         if (m_windows)
             m_windows->setHints(m_state.settings.ShowHints, m_state.settings.BHints);
@@ -104,9 +107,8 @@ void Application::settingChanged(SettingsKey key)
     m_state.settingsFile.markChanged(key);
     if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
         titleBarOptionsChanged();
-    if (m_view &&
-        (key == SettingsKey::ShowSec || key == SettingsKey::Digital || key == SettingsKey::TitleBarClock ||
-         key == SettingsKey::TitleBarRes))
+    if (m_view && (key == SettingsKey::ShowSec || key == SettingsKey::Digital ||
+                   key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
 }
 
@@ -128,6 +130,20 @@ void Application::applyOptions(const TClockSettings &settings, const HotKeySetti
     if (m_windows)
         m_windows->setHints(m_state.settings.ShowHints, m_state.settings.BHints);
     SaveSettings(Report::Box);
+}
+
+void Application::applyVoiceChoice(const SpeechSettings &speech, const QuietHours &quiet)
+{
+    m_state.speech = speech;
+    m_state.quiet = quiet;
+    m_state.voiceChoiceFile.markChanged();
+}
+
+void Application::setSpeechService(SpeechService *service, Announcer::TimeFormat shortTime)
+{
+    m_speechService = service;
+    m_announcer.setSpeechService(service);
+    m_announcer.setShortTimeFormat(std::move(shortTime));
 }
 
 ClockState::SaveErrors Application::savePoint(Report report)

@@ -11,8 +11,8 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
-#include "cdplayer/CdPlayer.h"
 #include "app/titlebar/TitleBar.h"
+#include "cdplayer/CdPlayer.h"
 #include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
@@ -22,6 +22,7 @@
 #include <vector>
 
 class ClockView;
+class SpeechService;
 class WindowRegister;
 
 class Application : private TickHost, private SettingsLoadHost, private AlarmHost
@@ -36,6 +37,8 @@ public:
     TClockSettings &settings() { return m_state.settings; }
     const TClockSettings &settings() const { return m_state.settings; }
     const HotKeySettings &hotKey() const { return m_state.hotKey; }
+    const SpeechSettings &speech() const { return m_state.speech; }
+    const QuietHours &quietHours() const { return m_state.quiet; }
     AlarmTable &alarmTable() { return m_state.alarmTable; }
     CdPlayerState &cdPlayer() { return m_state.cdPlayer; }
     // The CD player's state and rules, beside those flags: they outlive the player window.
@@ -56,6 +59,11 @@ public:
     // The CD drive: it belongs to the application, so a disc plays on when the player window closes.
     CdAudioDevice &cdDevice() { return m_services.cd; }
     const ElapsedClock &elapsedClock() const { return m_services.elapsed; }
+    // The desktop's speech service (nullptr: none; the clips speak), and how the locale writes the
+    // time in a language the phrase table lacks. The sound the application was given should count the
+    // service's speech as playing (SpeechAwareSound).
+    void setSpeechService(SpeechService *service, Announcer::TimeFormat shortTime = {});
+    SpeechService *speechService() const { return m_speechService; }
 
     ClockTick &tick() { return m_tick; }
     TitleBar &titleBar() { return m_titleBar; }
@@ -90,6 +98,9 @@ public:
     // The options dialog closed with OK: its working copy becomes the live settings as a whole, every
     // key counts as set by the user, the display is applied in its options form and the save point runs.
     void applyOptions(const TClockSettings &settings, const HotKeySettings &hotKey);
+    // The voice choice and the quiet hours of the options dialog (before applyOptions, whose save
+    // point writes them).
+    void applyVoiceChoice(const SpeechSettings &speech, const QuietHours &quiet);
 
     // The save point: the settings into "Horavox.ini" (written once), then the alarm file. The errors
     // go to the error box, or to standard error when there is no user to ask; they are returned too.
@@ -165,6 +176,7 @@ private:
     AlarmPasses m_alarmPasses;
     CdPlayer m_player;
     TMacroSet MacroSet1;
+    SpeechService *m_speechService = nullptr;
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;

@@ -20,6 +20,7 @@ ClockState::SaveErrors ClockState::saveFiles()
 {
     SaveErrors errors;
     settingsFile.write(settings, hotKey);
+    voiceChoiceFile.write(speech, quiet);
     if (profile.loadError() == 0 && !profile.save())
         errors.settings =
             "The settings could not be saved to " + profile.path() + ": " + std::strerror(errno);

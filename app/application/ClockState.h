@@ -4,6 +4,7 @@
 #include "alarms/AlarmTable.h"
 #include "app/settings/SettingsFile.h"
 #include "app/settings/TClockSettings.h"
+#include "app/settings/VoiceChoiceFile.h"
 #include "cdplayer/CdPlayerState.h"
 #include "platform/Profile.h"
 
@@ -13,7 +14,8 @@
 struct ClockState
 {
     explicit ClockState(std::string folder)
-        : dataFolder(std::move(folder)), profile(dataFolder + "/" + kSettingsFileName), settingsFile(profile)
+        : dataFolder(std::move(folder)), profile(dataFolder + "/" + kSettingsFileName), settingsFile(profile),
+          voiceChoiceFile(profile)
     {}
     ClockState(const ClockState &) = delete;
     ClockState &operator=(const ClockState &) = delete;
@@ -42,6 +44,9 @@ struct ClockState
     SettingsFile settingsFile;
     TClockSettings settings; // the live settings
     HotKeySettings hotKey;
+    VoiceChoiceFile voiceChoiceFile;
+    SpeechSettings speech;  // which voice says the time
+    QuietHours quiet;       // when the interval is not announced
     AlarmTable alarmTable;  // the 50 alarm slots
     CdPlayerState cdPlayer; // the CD player's flags, which alarms set
 };

@@ -6,6 +6,8 @@
 #include "app/tick/TickHost.h"
 #include "platform/Clock.h"
 #include "voice/Announcer.h"
+#include "voice/QuietHours.h"
+#include "voice/SpeechSettings.h"
 
 ClockTick::ClockTick(const Clock &clock, const TClockSettings &settings, TickHost &host)
     : m_clock(clock), m_settings(settings), m_host(host)
@@ -48,8 +50,11 @@ void ClockTick::Timer1Timer()
     m_lastGateMinute = minute;
     m_host.shrinkClockFont();
 
-    // 6. The voice.
-    const bool speak = IntervalDue(m_settings.HowOften, m_reading.ClockMinute) || AnnounceNow;
+    // 6. The voice. Quiet hours hold back only the interval's announcement (and so its chime); the
+    // hot key and a second copy are asked for by someone awake.
+    const int minuteOfDay = static_cast<int>(minute - floorDiv(minute, 24 * 60) * 24 * 60);
+    const bool quiet = m_quiet && m_quiet->contains(minuteOfDay);
+    const bool speak = (IntervalDue(m_settings.HowOften, m_reading.ClockMinute) && !quiet) || AnnounceNow;
     AnnounceNow = false;
     if (speak && m_announcer) {
         VoiceSettings voice;
@@ -57,8 +62,9 @@ void ClockTick::Timer1Timer()
         voice.PlayWave = m_settings.PlayWave;
         voice.WaveFile = m_settings.WaveFile;
         voice.BeforeAfter = m_settings.BeforeAfter;
-        m_waiting = m_announcer->SpeakTime(m_reading.ClockHour, m_reading.ClockMinute, voice,
-                                           [this] { finishWaiting(); });
+        const SpeechSettings speech = m_speech ? *m_speech : SpeechSettings{};
+        m_waiting = m_announcer->speakTimeOfDay(minuteOfDay / 60, m_reading.ClockMinute, voice, speech,
+                                                [this] { finishWaiting(); });
         if (m_waiting)
             return;
     }

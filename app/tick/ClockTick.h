@@ -10,6 +10,8 @@
 
 class Announcer;
 class Clock;
+struct QuietHours;
+struct SpeechSettings;
 class TickAlarms;
 class TickHost;
 
@@ -20,6 +22,12 @@ public:
 
     void setAnnouncer(Announcer *announcer) { m_announcer = announcer; }
     void setAlarms(TickAlarms *alarms) { m_alarms = alarms; }
+    // The voice that speaks and the quiet hours, kept beside the settings record.
+    void setVoiceChoice(const SpeechSettings *speech, const QuietHours *quiet)
+    {
+        m_speech = speech;
+        m_quiet = quiet;
+    }
 
     // One tick of Timer1. While an earlier tick waits for its announcement to be played out, further
     // ticks are merged into one that runs when it has finished.
@@ -53,6 +61,8 @@ private:
     TickHost &m_host;
     Announcer *m_announcer = nullptr;
     TickAlarms *m_alarms = nullptr;
+    const SpeechSettings *m_speech = nullptr;
+    const QuietHours *m_quiet = nullptr;
 
     ClockReading m_reading;
     std::optional<TDateTime> m_lastMinuteCheck;

@@ -1,0 +1,55 @@
+// A speech service for tests: records what it was asked to say, fails when told to, and ends the
+// speech when the test says so.
+#pragma once
+
+#include "platform/SpeechService.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+class FakeSpeechService : public SpeechService
+{
+public:
+    struct Said
+    {
+        std::string text, language, voice;
+    };
+
+    std::string speak(const std::string &text, const std::string &language, const std::string &voice,
+                      std::function<void()> done) override
+    {
+        if (!failure.empty())
+            return failure;
+        said.push_back({text, language, voice});
+        pendingDone.push_back(std::move(done));
+        return {};
+    }
+    bool isSpeaking() const override { return !pendingDone.empty(); }
+    std::vector<Voice> voices(const std::string &language, std::string &why) override
+    {
+        why = failure;
+        std::vector<Voice> found;
+        for (const Voice &v : allVoices) {
+            if (language.empty() || v.language.rfind(language, 0) == 0)
+                found.push_back(v);
+        }
+        return failure.empty() ? found : std::vector<Voice>{};
+    }
+
+    // The end-of-speech notice of everything said so far.
+    void finishSpeaking()
+    {
+        auto done = std::move(pendingDone);
+        pendingDone.clear();
+        for (auto &d : done) {
+            if (d)
+                d();
+        }
+    }
+
+    std::vector<Said> said;
+    std::vector<std::function<void()>> pendingDone;
+    std::string failure; // when set, the service cannot be reached and says this
+    std::vector<Voice> allVoices;
+};

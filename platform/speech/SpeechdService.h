@@ -1,0 +1,30 @@
+// The desktop's speech service through libspeechd: one connection, opened at the first text and kept
+// while it works, opened afresh after it failed.
+#pragma once
+
+#include "platform/SpeechService.h"
+
+#include <chrono>
+#include <memory>
+
+class SpeechdService : public SpeechService
+{
+public:
+    // Make it on the GUI thread once the QCoreApplication exists: the end of a speech is reported
+    // through that thread's event loop. A speech whose end is not told within silenceLimit (a service
+    // that went away while speaking) counts as ended then, and the connection is opened afresh.
+    static constexpr std::chrono::milliseconds kSilenceLimit{15000};
+    explicit SpeechdService(std::chrono::milliseconds silenceLimit = kSilenceLimit);
+    ~SpeechdService() override;
+    SpeechdService(const SpeechdService &) = delete;
+    SpeechdService &operator=(const SpeechdService &) = delete;
+
+    std::string speak(const std::string &text, const std::string &language, const std::string &voice,
+                      std::function<void()> done) override;
+    bool isSpeaking() const override;
+    std::vector<Voice> voices(const std::string &language, std::string &why) override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};
