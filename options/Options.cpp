@@ -12,6 +12,7 @@
 #include "hotkey/TMacroSet.h"
 #include "hotkey/WMacro.h"
 #include "options/OptionsRules.h"
+#include "options/VoiceChoice.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -174,13 +175,12 @@ TOption::TOption(Application &app, QWidget *parent)
     Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Option");
 
     // The keyboard order of the tables, page by page, then the buttons.
-    const QList<QWidget *> order = {PageControl,  PlayVoice,    ComboBox1,   PlayWave,     WaveFileName,
-                                    Button2,      BeforeBtn,    AfterBtn,    CheckBox2,    MacroKeyComboBox1,
-                                    RadioButton1, RadioButton2, FontName,    FontStyle,    BevelOutside,
-                                    BevelInside,  BevelWidth,   BorderWidth, FontColorBtn, BackColorBtn,
-                                    Button1,      StayOnTop,    AutoStart,   ShowSec,      AllShowHints,
-                                    CheckBox1,    TitleRes,     TitleClock,  AllWin,       ParentWin,
-                                    OKBtn,        CancelBtn,    HelpBtn};
+    const QList<QWidget *> order = {
+        PageControl, PlayVoice,    ComboBox1,         PlayWave,   WaveFileName, Button2,      BeforeBtn,
+        AfterBtn,    CheckBox2,    MacroKeyComboBox1, SpeechBtn,  RadioButton1, RadioButton2, FontName,
+        FontStyle,   BevelOutside, BevelInside,       BevelWidth, BorderWidth,  FontColorBtn, BackColorBtn,
+        Button1,     StayOnTop,    AutoStart,         ShowSec,    AllShowHints, CheckBox1,    TitleRes,
+        TitleClock,  AllWin,       ParentWin,         OKBtn,      CancelBtn,    HelpBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
 
@@ -251,7 +251,10 @@ QWidget *TOption::buildVoicePage()
     grid->addWidget(Button2, 2, 2);
     grid->addWidget(when, 3, 0, 1, 3);
     grid->addWidget(HotKeyGroup, 4, 0, 1, 3);
-    grid->setRowStretch(5, 1);
+    SpeechBtn = named(new QPushButton(QStringLiteral("Spee&ch and Quiet Hours..."), page), "SpeechBtn",
+                      "Choose the voice that speaks the time, and hours without announcements", 1);
+    grid->addWidget(SpeechBtn, 5, 0, 1, 3, Qt::AlignLeft);
+    grid->setRowStretch(6, 1);
     grid->setColumnStretch(1, 1);
     return page;
 }
@@ -472,6 +475,7 @@ void TOption::connectHandlers()
     connect(WaveFileName, &QLineEdit::inputRejected, this, &TOption::refuseWaveFile);
     connect(Button2, &QPushButton::clicked, this, &TOption::Button2Click);
     connect(CheckBox2, &QCheckBox::toggled, this, &TOption::CheckBox2Click);
+    connect(SpeechBtn, &QPushButton::clicked, this, &TOption::SpeechBtnClick);
     connect(RadioButton1, &QRadioButton::toggled, this, [this] {
         if (!m_filling)
             RadioButton1Click();
@@ -506,6 +510,8 @@ void TOption::FormShow()
     MacroKeyComboBox1->setKeyCode(hotKey.HotKey);
     Placement1->RestorePlacement();
     m_copy = OptionsWorkingCopy(m_app.settings());
+    m_speech = m_app.speech();
+    m_quiet = m_app.quietHours();
     const TClockSettings &s = m_copy.settings();
 
     RadioButton1->setChecked(s.Digital);
@@ -615,6 +621,17 @@ void TOption::Button2Click()
 void TOption::CheckBox2Click(bool checked)
 {
     MacroKeyComboBox1->setEnabled(checked);
+}
+
+void TOption::SpeechBtnClick()
+{
+    auto *dialog = new TVoiceChoice(VoiceChoiceContext{m_app.speechService(), m_speech, m_quiet}, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::accepted, this, [this, dialog] {
+        m_speech = dialog->speechSettings();
+        m_quiet = dialog->quietHours();
+    });
+    dialog->open();
 }
 
 void TOption::RadioButton1Click()
@@ -764,10 +781,13 @@ void TOption::OKBtnClick()
 {
     const TClockSettings settings = m_copy.settings();
     const HotKeySettings hotKey{CheckBox2->isChecked(), MacroKeyComboBox1->keyCode()};
+    const SpeechSettings speech = m_speech;
+    const QuietHours quiet = m_quiet;
     Application &app = m_app;
     // Closed first, so that an error of the save that follows is shown over the main window.
     accept();
     try {
+        app.applyVoiceChoice(speech, quiet);
         app.applyOptions(settings, hotKey);
     } catch (const std::exception &e) {
         app.reportError(e.what());

@@ -3,6 +3,8 @@
 
 #include "options/CustomColors.h"
 #include "options/OptionsWorkingCopy.h"
+#include "voice/QuietHours.h"
+#include "voice/SpeechSettings.h"
 
 #include <QDialog>
 #include <memory>
@@ -60,6 +62,8 @@ private:
     void WaveFileNameChange(const QString &text);
     void Button2Click();
     void CheckBox2Click(bool checked);
+    // The voice and quiet hours dialog, on copies that reach the clock with the rest on OK.
+    void SpeechBtnClick();
     void RadioButton1Click();
     void FontNameChange(const QString &text);
     void FontStyleChange(const QString &text);
@@ -90,6 +94,8 @@ private:
     CustomColorSlots m_customBefore{};
     ColorTarget m_colorTarget = ColorTarget::FontHands;
     std::unique_ptr<TPlacement> Placement1;
+    SpeechSettings m_speech;
+    QuietHours m_quiet;
 
     QTabWidget *PageControl = nullptr;
     QPushButton *OKBtn = nullptr;
@@ -109,6 +115,7 @@ private:
     QGroupBox *HotKeyGroup = nullptr;
     QCheckBox *CheckBox2 = nullptr;
     TMacroKeyComboBox *MacroKeyComboBox1 = nullptr;
+    QPushButton *SpeechBtn = nullptr;
 
     // "Display"
     QRadioButton *RadioButton1 = nullptr;

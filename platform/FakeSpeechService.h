@@ -28,6 +28,7 @@ public:
     bool isSpeaking() const override { return !pendingDone.empty(); }
     std::vector<Voice> voices(const std::string &language, std::string &why) override
     {
+        ++voiceLists;
         why = failure;
         std::vector<Voice> found;
         for (const Voice &v : allVoices) {
@@ -52,4 +53,5 @@ public:
     std::vector<std::function<void()>> pendingDone;
     std::string failure; // when set, the service cannot be reached and says this
     std::vector<Voice> allVoices;
+    int voiceLists = 0; // how often the voices were asked for
 };

@@ -548,7 +548,7 @@ TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
     };
     EXPECT_EQ(
         path(0, "PlayVoice"),
-        "PlayVoice ComboBox1 PlayWave WaveFileName Button2 BeforeBtn CheckBox2 MacroKeyComboBox1 OKBtn");
+        "PlayVoice ComboBox1 PlayWave WaveFileName Button2 BeforeBtn CheckBox2 MacroKeyComboBox1 SpeechBtn OKBtn");
     EXPECT_EQ(path(1, "RadioButton1"), "RadioButton1 FontName FontStyle BevelOutside BevelInside BevelWidth "
                                        "BorderWidth FontColorBtn BackColorBtn OKBtn");
     EXPECT_EQ(path(2, "StayOnTop"),

@@ -1,0 +1,61 @@
+// TVoiceChoice: the small dialog of the options that chooses the voice (the recorded clips or the
+// desktop's speech service, its language and voice) and the quiet hours.
+#pragma once
+
+#include "voice/QuietHours.h"
+#include "voice/SpeechSettings.h"
+
+#include <QDialog>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QRadioButton;
+class QTimeEdit;
+class SpeechService;
+
+// What the dialog uses: the speech service to ask for its voices (nullptr: none), and the values.
+struct VoiceChoiceContext
+{
+    SpeechService *speech = nullptr;
+    SpeechSettings speechSettings;
+    QuietHours quiet;
+};
+
+class TVoiceChoice : public QDialog
+{
+    Q_OBJECT
+public:
+    TVoiceChoice(const VoiceChoiceContext &context, QWidget *parent);
+
+    // The choice as the controls hold it.
+    SpeechSettings speechSettings() const;
+    QuietHours quietHours() const;
+
+private:
+    // The speech controls follow the choice of voice; the voices are asked for only once desktop
+    // speech is chosen, so a clock that speaks with its clips never loads the speech library.
+    void kindChanged();
+    void fillLanguages();
+    void fillVoices();
+    void quietChanged();
+
+    SpeechService *m_speech;
+    SpeechSettings m_initial;
+    bool m_languagesFilled = false;
+
+    QRadioButton *RecordedBtn = nullptr;
+    QRadioButton *DesktopBtn = nullptr;
+    QLabel *LanguageLabel = nullptr;
+    QComboBox *LanguageBox = nullptr;
+    QLabel *VoiceLabel = nullptr;
+    QComboBox *VoiceBox = nullptr;
+    QLabel *ServiceNote = nullptr;
+    QCheckBox *QuietBox = nullptr;
+    QTimeEdit *QuietFrom = nullptr;
+    QLabel *ToLabel = nullptr;
+    QTimeEdit *QuietTo = nullptr;
+};
