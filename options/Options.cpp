@@ -175,14 +175,17 @@ TOption::TOption(Application &app, QWidget *parent)
     Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Option");
 
     // The keyboard order of the tables, page by page, then the buttons.
-    const QList<QWidget *> order = {
-        PageControl, PlayVoice,    ComboBox1,         PlayWave,   WaveFileName, Button2,      BeforeBtn,
-        AfterBtn,    CheckBox2,    MacroKeyComboBox1, SpeechBtn,  RadioButton1, RadioButton2, FontName,
-        FontStyle,   BevelOutside, BevelInside,       BevelWidth, BorderWidth,  FontColorBtn, BackColorBtn,
-        Button1,     StayOnTop,    AutoStart,         ShowSec,    AllShowHints, CheckBox1,    TitleRes,
-        TitleClock,  AllWin,       ParentWin,         OKBtn,      CancelBtn,    HelpBtn};
+    const QList<QWidget *> order = {PageControl,  PlayVoice,    ComboBox1,   PlayWave,     WaveFileName,
+                                    Button2,      BeforeBtn,    AfterBtn,    CheckBox2,    MacroKeyComboBox1,
+                                    RadioButton1, RadioButton2, FontName,    FontStyle,    BevelOutside,
+                                    BevelInside,  BevelWidth,   BorderWidth, FontColorBtn, BackColorBtn,
+                                    Button1,      StayOnTop,    AutoStart,   ShowSec,      AllShowHints,
+                                    CheckBox1,    TitleRes,     TitleClock,  AllWin,       ParentWin,
+                                    OKBtn,        CancelBtn,    HelpBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The voice and quiet hours button ends the first page.
+    setTabOrder(MacroKeyComboBox1, SpeechBtn);
 
     connectHandlers();
     // A fixed size: the designed client area, or more when the fonts of this desktop need it.
