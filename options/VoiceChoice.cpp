@@ -2,6 +2,7 @@
 #include "options/VoiceChoice.h"
 
 #include "platform/SpeechService.h"
+#include "platform/help/HelpContext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -58,6 +59,8 @@ TVoiceChoice::TVoiceChoice(const VoiceChoiceContext &context, QWidget *parent)
     setObjectName(QStringLiteral("VoiceChoice"));
     setWindowTitle(QStringLiteral("Speech and Quiet Hours"));
     setWindowModality(Qt::WindowModal);
+    // F1 opens the topic of the Voice / Wav page, which the dialog belongs to.
+    HelpContext::set(this, 2);
 
     auto *voiceGroup = new QGroupBox(QStringLiteral("Voice"), this);
     voiceGroup->setObjectName(QStringLiteral("VoiceGroup"));
