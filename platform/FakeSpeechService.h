@@ -17,10 +17,15 @@ public:
     };
 
     std::string speak(const std::string &text, const std::string &language, const std::string &voice,
-                      std::function<void()> done) override
+                      Done done) override
     {
         if (!failure.empty())
             return failure;
+        if (!laterFailure.empty()) {
+            pendingDone.push_back(
+                [done = std::move(done), why = laterFailure](const std::string &) { done(why); });
+            return {};
+        }
         said.push_back({text, language, voice});
         pendingDone.push_back(std::move(done));
         return {};
@@ -38,20 +43,21 @@ public:
         return failure.empty() ? found : std::vector<Voice>{};
     }
 
-    // The end-of-speech notice of everything said so far.
+    // The end-of-speech notice of everything said so far (or its later failure).
     void finishSpeaking()
     {
         auto done = std::move(pendingDone);
         pendingDone.clear();
         for (auto &d : done) {
             if (d)
-                d();
+                d({});
         }
     }
 
     std::vector<Said> said;
-    std::vector<std::function<void()>> pendingDone;
-    std::string failure; // when set, the service cannot be reached and says this
+    std::vector<Done> pendingDone;
+    std::string failure;      // when set, the service cannot be reached and says so at once
+    std::string laterFailure; // when set, the service takes the text and then says this instead
     std::vector<Voice> allVoices;
     int voiceLists = 0; // how often the voices were asked for
 };

@@ -18,17 +18,18 @@ public:
     virtual ~SpeechService() = default;
 
     // Starts saying text in language (a code such as "de" or "pt_BR") with voice (empty: the service's
-    // own for the language). Returns "" once the service has taken the text, and then done runs on the
-    // caller's thread, from its event loop, when the service tells of the end of the speech (or that
-    // it was cut off, or when it goes silent without a word). Otherwise returns why the service could
-    // not take it, and done is never called.
+    // own for the language). Returns why, when it is known at once that the service cannot take it;
+    // done is then never called. Otherwise returns "", and done runs once on the caller's thread, from
+    // its event loop: with "" when the service tells of the end of the speech (or that it was cut off,
+    // or when it stays silent too long), or with why the service did not take the text after all.
+    using Done = std::function<void(const std::string &failure)>;
     virtual std::string speak(const std::string &text, const std::string &language, const std::string &voice,
-                              std::function<void()> done) = 0;
+                              Done done) = 0;
 
     // Whether the service is saying a text of the clock's now.
     virtual bool isSpeaking() const = 0;
 
     // The service's voices for the language (all of them for an empty one), or why it could not be
-    // asked in why.
+    // asked in why. Waits a few seconds at most for the answer.
     virtual std::vector<Voice> voices(const std::string &language, std::string &why) = 0;
 };

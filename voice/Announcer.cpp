@@ -132,11 +132,18 @@ bool Announcer::speakTimeOfDay(int hour, int minute, const VoiceSettings &settin
 void Announcer::speakPart(const std::shared_ptr<SpokenRun> &run)
 {
     const std::string why =
-        m_speech->speak(run->text, run->language, run->voice, [this, run] { wavePart(run); });
-    if (why.empty()) {
-        m_problemSaid = false;
-        return;
-    }
+        m_speech->speak(run->text, run->language, run->voice, [this, run](const std::string &failure) {
+            if (failure.empty())
+                wavePart(run);
+            else
+                clipsPart(run, failure);
+        });
+    if (!why.empty())
+        clipsPart(run, why);
+}
+
+void Announcer::clipsPart(const std::shared_ptr<SpokenRun> &run, const std::string &why)
+{
     if (!m_problemSaid && m_problem) {
         m_problemSaid = true;
         m_problem(why + " The clock speaks with its recorded voice until the service answers again.");
@@ -151,6 +158,8 @@ void Announcer::speakPart(const std::shared_ptr<SpokenRun> &run)
 
 void Announcer::wavePart(const std::shared_ptr<SpokenRun> &run)
 {
+    // The service spoke: the next failure is worth saying again.
+    m_problemSaid = false;
     if (run->after.empty()) {
         if (run->done)
             run->done();

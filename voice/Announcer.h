@@ -67,6 +67,7 @@ private:
     void addClips(int hour, int minute, std::vector<SoundItem> &items);
     void speakPart(const std::shared_ptr<SpokenRun> &run);
     void wavePart(const std::shared_ptr<SpokenRun> &run);
+    void clipsPart(const std::shared_ptr<SpokenRun> &run, const std::string &why);
 
     Sound &m_sound;
     ClipSource &m_clips;

@@ -1,6 +1,9 @@
-// Speaking through speech-dispatcher. libspeechd tells of the end of a message on a thread of its own
-// and without a pointer of ours, so its callbacks go through one registered service and hand the
-// message number over to the GUI thread, where the speech is finished.
+// Speaking through speech-dispatcher. The library's calls run on a worker thread, one after another;
+// their results and the service's end-of-speech notices (told on libspeechd's own thread, without a
+// pointer of ours) are handed to the GUI thread through one registered poster, where the announcement
+// goes on. A worker stuck in a call of a service that never answers is left behind: the announcement
+// fails after a few seconds and the clips speak, and the service counts as not answering until the
+// call returns.
 #include "platform/speech/SpeechdService.h"
 
 #include "platform/speech/SpeechdLibrary.h"
@@ -11,26 +14,38 @@
 
 #include <libspeechd.h>
 
+#include <condition_variable>
 #include <cstdlib>
+#include <deque>
+#include <future>
 #include <mutex>
 #include <set>
+#include <thread>
 
 namespace {
 
+using SteadyClock = std::chrono::steady_clock;
+
 std::mutex registryMutex;
-SpeechdService *registered = nullptr;
+// Posts to the GUI thread while a service exists; empty otherwise.
+std::function<void(std::function<void()>)> guiPoster;
 // Messages whose end (or cancel) was told, until the GUI thread has looked at them.
 std::set<std::size_t> endedMessages;
-std::function<void()> endedPoster;
+std::function<void()> checkPoster;
+
+void postToGui(std::function<void()> job)
+{
+    std::lock_guard lock(registryMutex);
+    if (guiPoster)
+        guiPoster(std::move(job));
+}
 
 void onEnded(std::size_t messageId, std::size_t, SPDNotificationType)
 {
     std::lock_guard lock(registryMutex);
-    if (!registered)
-        return;
     endedMessages.insert(messageId);
-    if (endedPoster)
-        endedPoster();
+    if (checkPoster)
+        checkPoster();
 }
 
 // The service wants "pt-BR"; the locale gives "pt_BR".
@@ -68,16 +83,55 @@ std::string primaryOf(const std::string &code)
     return primary;
 }
 
-} // namespace
+constexpr const char *kNoAnswer = "The desktop's speech service does not answer.";
 
-struct SpeechdService::Impl
+// The worker and what only it touches; shared with the thread, which may outlive the service.
+struct Worker
 {
-    QObject receiver; // lives on the GUI thread
-    QTimer silence;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::deque<std::function<void()>> jobs;
+    bool stop = false;
+    bool busy = false;
+    SteadyClock::time_point busySince;
+
+    // Worker thread only.
     SPDConnection *connection = nullptr;
     bool voiceChosen = false; // a voice was set on this connection
-    int speaking = -1;        // the message the clock waits for
-    std::function<void()> done;
+
+    void run()
+    {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            wake.wait(lock, [this] { return stop || !jobs.empty(); });
+            if (jobs.empty())
+                break;
+            auto job = std::move(jobs.front());
+            jobs.pop_front();
+            busy = true;
+            busySince = SteadyClock::now();
+            lock.unlock();
+            job();
+            lock.lock();
+            busy = false;
+        }
+        lock.unlock();
+        close();
+    }
+
+    void post(std::function<void()> job)
+    {
+        std::lock_guard lock(mutex);
+        jobs.push_back(std::move(job));
+        wake.notify_one();
+    }
+
+    // Whether a call has been waiting for the service longer than limit.
+    bool stuck(std::chrono::milliseconds limit)
+    {
+        std::lock_guard lock(mutex);
+        return busy && SteadyClock::now() - busySince > limit;
+    }
 
     std::string open()
     {
@@ -88,9 +142,7 @@ struct SpeechdService::Impl
         if (!connection) {
             std::string why = error ? error : speechdLibraryWhy();
             std::free(error);
-            if (why.empty())
-                why = "no answer";
-            return why;
+            return why.empty() ? std::string("no answer") : why;
         }
         std::free(error);
         connection->callback_end = onEnded;
@@ -108,14 +160,72 @@ struct SpeechdService::Impl
         connection = nullptr;
     }
 
-    void finish()
+    // The message number, or -1 and why.
+    int say(const std::string &text, const std::string &language, const std::string &voice, std::string &why)
     {
+        // A voice once chosen stays chosen on the connection: going back to the service's own voice for
+        // the language takes a connection of its own.
+        if (voice.empty() && voiceChosen)
+            close();
+        if (std::string failure = open(); !failure.empty()) {
+            why = "The desktop's speech service could not be reached (" + failure + ").";
+            return -1;
+        }
+        if (!language.empty())
+            spd_set_language(connection, language.c_str());
+        if (!voice.empty()) {
+            spd_set_synthesis_voice(connection, voice.c_str());
+            voiceChosen = true;
+        }
+        const int id = spd_say(connection, SPD_MESSAGE, text.c_str());
+        if (id < 0) {
+            // The service has gone away: the next text opens a new connection.
+            close();
+            why = "The desktop's speech service did not take the text to say.";
+        }
+        return id;
+    }
+};
+
+} // namespace
+
+struct SpeechdService::Impl
+{
+    std::chrono::milliseconds answerLimit;
+    QObject receiver; // lives on the GUI thread
+    QTimer answer;    // the service has not taken the text yet
+    QTimer silence;   // the service has not told of the end yet
+    std::shared_ptr<Worker> worker = std::make_shared<Worker>();
+    std::thread thread;
+    unsigned generation = 0; // of the speech waited for; answers of earlier ones are dropped
+    bool waiting = false;
+    int speaking = -1; // the message number once the service has taken it
+    Done done;
+
+    void finish(const std::string &failure)
+    {
+        answer.stop();
         silence.stop();
+        waiting = false;
         speaking = -1;
         if (auto d = std::move(done)) {
             done = nullptr;
-            d();
+            d(failure);
         }
+    }
+
+    void said(unsigned of, int id, const std::string &why)
+    {
+        if (of != generation || !waiting)
+            return;
+        answer.stop();
+        if (id < 0) {
+            finish(why);
+            return;
+        }
+        speaking = id;
+        silence.start();
+        checkEnded();
     }
 
     void checkEnded()
@@ -128,94 +238,122 @@ struct SpeechdService::Impl
             endedMessages.clear();
         }
         if (ended)
-            finish();
+            finish({});
     }
 };
 
-SpeechdService::SpeechdService(std::chrono::milliseconds silenceLimit) : d(std::make_unique<Impl>())
+SpeechdService::SpeechdService(std::chrono::milliseconds answerLimit, std::chrono::milliseconds silenceLimit)
+    : d(std::make_unique<Impl>())
 {
+    d->answerLimit = answerLimit;
+    d->answer.setSingleShot(true);
+    d->answer.setInterval(answerLimit);
+    QObject::connect(&d->answer, &QTimer::timeout, &d->receiver,
+                     [impl = d.get()] { impl->finish(kNoAnswer); });
     d->silence.setSingleShot(true);
     d->silence.setInterval(silenceLimit);
-    QObject::connect(&d->silence, &QTimer::timeout, &d->receiver, [this] {
-        // Nothing was heard of the service: whatever it was, the next text opens it afresh.
-        d->close();
-        d->finish();
+    QObject::connect(&d->silence, &QTimer::timeout, &d->receiver, [impl = d.get()] {
+        // Nothing more was heard of the service: whatever it was, the next text opens it afresh.
+        impl->worker->post([worker = impl->worker.get()] { worker->close(); });
+        impl->finish({});
     });
-    std::lock_guard lock(registryMutex);
-    registered = this;
-    endedPoster = [impl = d.get()] {
-        QMetaObject::invokeMethod(
-            &impl->receiver, [impl] { impl->checkEnded(); }, Qt::QueuedConnection);
-    };
+    {
+        std::lock_guard lock(registryMutex);
+        Impl *impl = d.get();
+        guiPoster = [impl](std::function<void()> job) {
+            QMetaObject::invokeMethod(&impl->receiver, std::move(job), Qt::QueuedConnection);
+        };
+        checkPoster = [impl] {
+            QMetaObject::invokeMethod(
+                &impl->receiver, [impl] { impl->checkEnded(); }, Qt::QueuedConnection);
+        };
+    }
+    d->thread = std::thread([worker = d->worker] { worker->run(); });
 }
 
 SpeechdService::~SpeechdService()
 {
     {
         std::lock_guard lock(registryMutex);
-        registered = nullptr;
-        endedPoster = nullptr;
+        guiPoster = nullptr;
+        checkPoster = nullptr;
     }
-    // spd_close ends libspeechd's thread, so no callback comes after this.
-    d->close();
+    // A call under way gets the answer limit to return.
+    const auto limit = SteadyClock::now() + d->answerLimit;
+    while (d->worker->stuck(std::chrono::milliseconds(0)) && SteadyClock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const bool stuck = d->worker->stuck(std::chrono::milliseconds(0));
+    {
+        std::lock_guard lock(d->worker->mutex);
+        d->worker->stop = true;
+        d->worker->wake.notify_one();
+    }
+    // The worker closes the connection, which ends libspeechd's thread. One stuck in a call to a
+    // service that never answers is left to the end of the program.
+    if (stuck)
+        d->thread.detach();
+    else
+        d->thread.join();
 }
 
 std::string SpeechdService::speak(const std::string &text, const std::string &language,
-                                  const std::string &voice, std::function<void()> done)
+                                  const std::string &voice, Done done)
 {
-    // A voice once chosen stays chosen on the connection: going back to the service's own voice for
-    // the language takes a connection of its own.
-    if (voice.empty() && d->voiceChosen)
-        d->close();
-    if (std::string why = d->open(); !why.empty())
-        return "The desktop's speech service could not be reached (" + why + ").";
-    const std::string code = oneLine(serviceLanguage(language));
-    if (!code.empty())
-        spd_set_language(d->connection, code.c_str());
-    if (!voice.empty()) {
-        spd_set_synthesis_voice(d->connection, oneLine(voice).c_str());
-        d->voiceChosen = true;
-    }
-    const int id = spd_say(d->connection, SPD_MESSAGE, text.c_str());
-    if (id < 0) {
-        // The service has gone away: the next text opens a new connection.
-        d->close();
-        return "The desktop's speech service did not take the text to say.";
-    }
-    d->speaking = id;
+    if (d->worker->stuck(d->answerLimit))
+        return kNoAnswer;
+    const unsigned of = ++d->generation;
+    d->waiting = true;
+    d->speaking = -1;
     d->done = std::move(done);
-    d->silence.start();
-    // Its end may have been told before the number was known here.
-    QMetaObject::invokeMethod(
-        &d->receiver, [impl = d.get()] { impl->checkEnded(); }, Qt::QueuedConnection);
+    d->answer.start();
+    d->worker->post([worker = d->worker.get(), of, text, code = oneLine(serviceLanguage(language)),
+                     name = oneLine(voice), impl = d.get()] {
+        std::string why;
+        const int id = worker->say(text, code, name, why);
+        postToGui([impl, of, id, why] { impl->said(of, id, why); });
+    });
     return {};
 }
 
 bool SpeechdService::isSpeaking() const
 {
-    return d->speaking >= 0;
+    return d->waiting;
 }
 
 std::vector<SpeechService::Voice> SpeechdService::voices(const std::string &language, std::string &why)
 {
-    why = d->open();
-    if (!why.empty())
-        return {};
-    std::vector<Voice> found;
-    SPDVoice **list = spd_list_synthesis_voices(d->connection);
-    if (!list) {
-        why = "it gave no list of voices";
+    if (d->worker->stuck(d->answerLimit)) {
+        why = "it does not answer";
         return {};
     }
-    const std::string wanted = primaryOf(language);
-    for (SPDVoice **v = list; *v; ++v) {
-        Voice voice{(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : "",
-                    (*v)->variant ? (*v)->variant : ""};
-        if (voice.name.empty())
-            continue;
-        if (wanted.empty() || primaryOf(voice.language) == wanted)
-            found.push_back(std::move(voice));
+    struct Answer
+    {
+        std::vector<Voice> voices;
+        std::string why;
+    };
+    auto promise = std::make_shared<std::promise<Answer>>();
+    std::future<Answer> future = promise->get_future();
+    d->worker->post([worker = d->worker.get(), promise, wanted = primaryOf(language)] {
+        Answer answer;
+        answer.why = worker->open();
+        SPDVoice **list = answer.why.empty() ? spd_list_synthesis_voices(worker->connection) : nullptr;
+        if (answer.why.empty() && !list)
+            answer.why = "it gave no list of voices";
+        for (SPDVoice **v = list; v && *v; ++v) {
+            Voice voice{(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : "",
+                        (*v)->variant ? (*v)->variant : ""};
+            if (!voice.name.empty() && (wanted.empty() || primaryOf(voice.language) == wanted))
+                answer.voices.push_back(std::move(voice));
+        }
+        if (list)
+            free_spd_voices(list);
+        promise->set_value(std::move(answer));
+    });
+    if (future.wait_for(d->answerLimit) != std::future_status::ready) {
+        why = "it does not answer";
+        return {};
     }
-    free_spd_voices(list);
-    return found;
+    Answer answer = future.get();
+    why = answer.why;
+    return answer.voices;
 }

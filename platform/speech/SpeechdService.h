@@ -1,5 +1,6 @@
 // The desktop's speech service through libspeechd: one connection, opened at the first text and kept
-// while it works, opened afresh after it failed.
+// while it works, opened afresh after it failed. Every call into the library is made on a thread of its
+// own, since each waits for the service's answer and a service that hangs must not hang the clock.
 #pragma once
 
 #include "platform/SpeechService.h"
@@ -11,16 +12,19 @@ class SpeechdService : public SpeechService
 {
 public:
     // Make it on the GUI thread once the QCoreApplication exists: the end of a speech is reported
-    // through that thread's event loop. A speech whose end is not told within silenceLimit (a service
-    // that went away while speaking) counts as ended then, and the connection is opened afresh.
+    // through that thread's event loop. A service that has not taken the text within answerLimit has
+    // failed that announcement. A speech whose end is not told within silenceLimit (a service that went
+    // away while speaking) counts as ended then, and the connection is opened afresh.
+    static constexpr std::chrono::milliseconds kAnswerLimit{3000};
     static constexpr std::chrono::milliseconds kSilenceLimit{15000};
-    explicit SpeechdService(std::chrono::milliseconds silenceLimit = kSilenceLimit);
+    explicit SpeechdService(std::chrono::milliseconds answerLimit = kAnswerLimit,
+                            std::chrono::milliseconds silenceLimit = kSilenceLimit);
     ~SpeechdService() override;
     SpeechdService(const SpeechdService &) = delete;
     SpeechdService &operator=(const SpeechdService &) = delete;
 
     std::string speak(const std::string &text, const std::string &language, const std::string &voice,
-                      std::function<void()> done) override;
+                      Done done) override;
     bool isSpeaking() const override;
     std::vector<Voice> voices(const std::string &language, std::string &why) override;
 

@@ -42,7 +42,12 @@ def recogniser():
 
 
 def heard(tool, recording):
-    """What the recogniser hears in a recording of the sink (44100 Hz, 16-bit, stereo)."""
+    """What the recogniser hears in a recording of the sink (44100 Hz, 16-bit, stereo), cut to the sound
+    with the little silence around it that the voice tools give their announcements: a second of room
+    noise before the words makes the recogniser hear a word of its own in it."""
+    first, last = first_sound(recording), last_sound(recording)
+    edge = 44100 * 2 * tool.EDGE_SILENCE_MS // 1000
+    recording = recording[max(0, first - edge) // 2 * 4:(last + edge) // 2 * 4]
     with tempfile.TemporaryDirectory() as work:
         audio = os.path.join(work, "audio")
         os.makedirs(audio)
@@ -57,6 +62,12 @@ def heard(tool, recording):
         with open(os.path.join(audio, "time.raw"), "wb") as f:
             f.write(tool.with_room(samples, tool.room_noise(work, -60.0)))
         return tool.recognise(work, audio, ["time"], "time", 1).get("time", "")
+
+
+def first_sound(recording):
+    """The index of the first sample that is not near silence."""
+    samples = array.array("h", recording)
+    return next((i for i, s in enumerate(samples) if abs(s) > 64), 0)
 
 
 def last_sound(recording):
@@ -82,6 +93,14 @@ class SpeechTest(VoiceTestCase):
         cls.speech.close()
         cls.pulse.close()
         super().tearDownClass()
+
+    def setUp(self):
+        super().setUp()
+        self.started = time.monotonic()
+
+    def tearDown(self):
+        super().tearDown()
+        print(f"  ({time.monotonic() - self.started:.1f} s)", file=sys.stderr)
 
     def start_clock(self, language, when="2026-03-04 07:05:10"):
         self.clock = Clock(PROGRAM, self.display, faketime=when,

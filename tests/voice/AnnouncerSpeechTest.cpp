@@ -100,6 +100,22 @@ TEST_F(AnnouncerSpeechTest, AServiceThatCannotBeReachedIsSaidOnceAndTheClipsSpea
     EXPECT_EQ(problems.size(), 2u);
 }
 
+TEST_F(AnnouncerSpeechTest, AServiceThatTakesTheTextAndThenFailsLeavesItToTheClips)
+{
+    // A service that hangs, or goes away between taking the text and saying it.
+    service.laterFailure = "does not answer";
+    ASSERT_TRUE(speak(7, 5, VoiceSettings{true, true, "/w/gong.wav", 1}));
+    sound.finishSequences(); // the wave before
+    EXPECT_TRUE(sound.sequences.size() == 1 && problems.empty());
+    service.finishSpeaking();
+    ASSERT_EQ(sound.sequences.size(), 2u);
+    EXPECT_EQ(names(sound.sequences[1]), (Names{"WAVEFILE_7", "WAVEFILE_0", "WAVEFILE_5"}));
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find("does not answer"), std::string::npos);
+    sound.finishSequences();
+    EXPECT_EQ(done, 1);
+}
+
 TEST_F(AnnouncerSpeechTest, TheClipsChoiceAndAChimeWithoutVoiceNeverAskTheService)
 {
     SpeechSettings clipsChoice = german;
