@@ -27,6 +27,10 @@ std::string TitleBar::decorate(const std::string &title, const std::string &suff
 
 void TitleBar::TitleBarStep(const std::string &displayText)
 {
+    // The desktop tells of another active window, and of other free resources, while they are shown;
+    // the tick no longer needs to wake every second to look.
+    m_desktop.follow({.activeWindow = true, .freeResources = m_settings.TitleBarRes});
+
     // 1. The free resources. Without them in the suffix they can change nothing that is shown, so
     // they are not read then.
     ResPercent = m_settings.TitleBarRes
@@ -92,6 +96,7 @@ void TitleBar::DisplayStep()
 
 void TitleBar::restore()
 {
+    m_desktop.follow({});
     if (LastTitleWindow) {
         m_desktop.restoreWindowTitle(LastTitleWindow);
         m_desktop.watchTitle(0);

@@ -4,6 +4,8 @@
 #include "platform/desktop/XcbDesktop.h"
 
 #include "platform/FreeMemory.h"
+#include "platform/FreeMemorySampler.h"
+#include "platform/desktop/RootPropertyEvents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -145,7 +147,13 @@ struct XcbDesktop::Private
     };
     std::map<xcb_window_t, Kept> kept;
 
+    // What the listener is told of: another active window through the root's property events, selected
+    // only then; the free memory through a sampler of its own, which wakes this thread only when the
+    // whole percent has changed.
+    Following following;
+    std::unique_ptr<RootPropertyEvents> rootEvents;
     FreeMemory freeMemory;
+    std::unique_ptr<FreeMemorySampler> sampler;
 
     std::function<void()> listener;
     QTimer notifyTimer;
@@ -161,7 +169,7 @@ struct XcbDesktop::Private
     std::vector<Watch> watches;
     std::unique_ptr<QTimer> watchTimer;
 
-    void init()
+    void init(RootPropertyEvents::Connection whose)
     {
         if (!c || xcb_connection_has_error(c)) {
             c = nullptr;
@@ -191,16 +199,8 @@ struct XcbDesktop::Private
         char name[256] = {};
         if (gethostname(name, sizeof name - 1) == 0)
             host = name;
-        // The root's property events tell of another active window. The mask is this connection's
-        // own (the toolkit's when it is Qt's): what is selected there stays selected.
-        for (const xcb_window_t root : roots()) {
-            auto attrs =
-                reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
-            if (attrs && !(attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-                const std::uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-            }
-        }
+        // The root's property events tell of another active window, while that is followed.
+        rootEvents = std::make_unique<RootPropertyEvents>(c, whose);
         notifyTimer.setSingleShot(true);
         notifyTimer.setTimerType(Qt::PreciseTimer); // a coarse one may come up to 5 % early
         QObject::connect(&notifyTimer, &QTimer::timeout, [this] { tellChanges(); });
@@ -343,7 +343,8 @@ struct XcbDesktop::Private
             active.reset();
             owner.reset();
             // Another window is the user's at once.
-            notifyTimer.start(0);
+            if (following.activeWindow)
+                notifyTimer.start(0);
         } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
             int &echo = echoes[e->atom == netWmName ? kNetWmName : kWmName];
             if (echo > 0) {
@@ -542,7 +543,7 @@ XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         d->c = x11->connection();
-    d->init();
+    d->init(RootPropertyEvents::Connection::Toolkit);
     if (d->c) {
         m_filter = std::make_unique<EventFilter>(*d);
         QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
@@ -552,15 +553,17 @@ XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
 XcbDesktop::XcbDesktop(xcb_connection_t *connection) : d(std::make_unique<Private>())
 {
     d->c = connection;
-    d->init();
+    d->init(RootPropertyEvents::Connection::Caller);
 }
 
 XcbDesktop::~XcbDesktop()
 {
     if (m_filter && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
+    d->sampler.reset();
     if (d->c) {
         d->unwatch();
+        d->rootEvents.reset();
         xcb_flush(d->c);
     }
 }
@@ -700,7 +703,36 @@ void XcbDesktop::restoreWindowTitle(WindowId window)
 
 int XcbDesktop::freeResourcesPercent()
 {
-    return d->freeMemory.percent();
+    return d->sampler ? d->sampler->percent() : d->freeMemory.percent();
+}
+
+void XcbDesktop::follow(Following what)
+{
+    if (!d->c || what == d->following)
+        return;
+    if (what.activeWindow && !d->following.activeWindow) {
+        // Nothing was told while not followed: what was kept may be old.
+        d->active.reset();
+        d->owner.reset();
+    }
+    d->following = what;
+    d->rootEvents->follow(what.activeWindow);
+    if (what.freeResources && !d->sampler) {
+        // Posted to this thread, where the listener runs; a notice still on its way when the desktop
+        // goes is dropped with the timer it is posted to.
+        QTimer *notify = &d->notifyTimer;
+        d->sampler = std::make_unique<FreeMemorySampler>([notify](int) {
+            QMetaObject::invokeMethod(
+                notify,
+                [notify] {
+                    if (!notify->isActive())
+                        notify->start(0);
+                },
+                Qt::QueuedConnection);
+        });
+    } else if (!what.freeResources) {
+        d->sampler.reset();
+    }
 }
 
 void XcbDesktop::setTitleListener(std::function<void()> listener)

@@ -30,6 +30,7 @@ public:
     void setWindowTitle(WindowId window, const std::string &title) override;
     void restoreWindowTitle(WindowId window) override;
     int freeResourcesPercent() override;
+    void follow(Following what) override;
     void setTitleListener(std::function<void()> listener) override;
     void watchTitle(WindowId window) override;
 

@@ -43,6 +43,7 @@ protected:
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_program)).data->root;
         m_desktop = std::make_unique<XcbDesktop>(m_connection);
         m_desktop->setTitleListener([this] { ++m_told; });
+        m_desktop->follow({.activeWindow = true});
     }
     void TearDown() override
     {
@@ -339,3 +340,34 @@ TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
 }
 
 } // namespace
+
+TEST_F(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed)
+{
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    const xcb_window_t a = window(), b = window();
+    const auto rootMask = [&] {
+        auto *attrs = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr);
+        const std::uint32_t mask = attrs ? attrs->your_event_mask : 0;
+        std::free(attrs);
+        return mask;
+    };
+    EXPECT_TRUE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+
+    // Not followed: the server sends this connection nothing when the focus moves.
+    m_desktop->follow({});
+    EXPECT_FALSE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    setWindows(m_root, active, {a});
+    syncDesktop();
+    xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+    EXPECT_EQ(event, nullptr);
+    std::free(event);
+    EXPECT_EQ(m_told, 0);
+
+    // Followed again: what changed meanwhile is read afresh, and the next change is told.
+    m_desktop->follow({.activeWindow = true});
+    EXPECT_EQ(m_desktop->activeWindow(), a);
+    setWindows(m_root, active, {b});
+    ASSERT_TRUE(told(1));
+    EXPECT_EQ(m_desktop->activeWindow(), b);
+}
