@@ -4,6 +4,7 @@
 #include "app/application/Application.h"
 #include "platform/ElapsedClock.h"
 #include "platform/help/HelpContext.h"
+#include "timers/BeatTimer.h"
 #include "timers/RateList.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ TTimerUp::TTimerUp(Application &app)
                            QStringLiteral("Use dollar amount"), QRect(88, 43, 23, 22), Toggle::Yes);
     RunPauseBtn = speedButton(this, QStringLiteral("RunPauseBtn"), TimerPicture::RunPause,
                               QStringLiteral("Start timer"), QRect(112, 43, 23, 22), Toggle::Yes);
-    connect(Timer1, &QTimer::timeout, this, &TTimerUp::Timer1Timer);
+    connect(Timer1, &BeatTimer::timeout, this, &TTimerUp::Timer1Timer);
     connect(RunPauseBtn, &QToolButton::clicked, this, &TTimerUp::RunPauseBtnClick);
     connect(MoneyBtn, &QToolButton::clicked, this, &TTimerUp::MoneyBtnClick);
 
