@@ -27,10 +27,6 @@ std::string TitleBar::decorate(const std::string &title, const std::string &suff
 
 void TitleBar::TitleBarStep(const std::string &displayText)
 {
-    // The desktop tells of another active window, and of other free resources, while they are shown;
-    // the tick no longer needs to wake every second to look.
-    m_desktop.follow({.activeWindow = true, .freeResources = m_settings.TitleBarRes});
-
     // 1. The free resources. Without them in the suffix they can change nothing that is shown, so
     // they are not read then.
     ResPercent = m_settings.TitleBarRes
@@ -50,6 +46,11 @@ void TitleBar::TitleBarStep(const std::string &displayText)
         if (const WindowId owner = m_desktop.ownerWindow(TitleWindow))
             TitleWindow = owner;
     }
+
+    // The desktop tells of another active window, and of other free resources while they are shown in
+    // a window, so the tick needs no wake every second to look. (With no window active, they are read
+    // afresh when one is.)
+    m_desktop.follow({.activeWindow = true, .freeResources = m_settings.TitleBarRes && TitleWindow != 0});
 
     // 4. Its title.
     const std::string title = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();

@@ -312,6 +312,15 @@ TEST_F(ApplicationTitleBarTest, TheDesktopIsAskedToTellOnlyWhatIsShown)
     fakes.desktop.notify();
     EXPECT_EQ(title(kEditor), "Editor - 3:45 PM (71%)");
 
+    // No window to show them in: the free resources are not followed until one is active.
+    fakes.desktop.activate(0);
+    fakes.desktop.notify();
+    EXPECT_EQ(fakes.desktop.following, (Desktop::Following{.activeWindow = true, .freeResources = false}));
+    fakes.desktop.activate(kOther);
+    fakes.desktop.notify();
+    EXPECT_EQ(title(kOther), "Terminal - 3:45 PM (71%)");
+    EXPECT_TRUE(fakes.desktop.following.freeResources);
+
     app->setSetting(&TClockSettings::TitleBarRes, false, SettingsKey::TitleBarRes);
     EXPECT_EQ(fakes.desktop.following, (Desktop::Following{.activeWindow = true, .freeResources = false}));
     // Both off: nothing is followed, so the desktop's changes cost the clock nothing.
