@@ -38,7 +38,8 @@ void FreeMemorySampler::run()
         lock.unlock();
         const int now = m_file.percent();
         m_samples.fetch_add(1, std::memory_order_relaxed);
-        if (m_percent.exchange(now, std::memory_order_relaxed) != now)
+        if (m_percent.exchange(now, std::memory_order_relaxed) != now &&
+            !m_quiet.load(std::memory_order_relaxed))
             m_changed(now);
         lock.lock();
     }

@@ -29,6 +29,8 @@ public:
 
     // The percent read last (0 when the file cannot be read).
     int percent() const { return m_percent.load(std::memory_order_relaxed); }
+    // Quiet, the figures are still read but nobody is told: for a pause too short to end the thread for.
+    void setQuiet(bool quiet) { m_quiet.store(quiet, std::memory_order_relaxed); }
     // How many times the figures have been read since the start, the first read included.
     unsigned samples() const { return m_samples.load(std::memory_order_relaxed); }
 
@@ -40,6 +42,7 @@ private:
     FreeMemory m_file; // only the thread reads it once it runs
     std::atomic<int> m_percent{0};
     std::atomic<unsigned> m_samples{0};
+    std::atomic<bool> m_quiet{false};
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_stop = false;
