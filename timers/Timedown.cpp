@@ -245,7 +245,7 @@ void TTimerDown::Timer1Timer()
         EditPanel->setEnabled(false);
     }
     if (tick.display)
-        TimeLeft->setText(QString::fromStdString(*tick.display));
+        TimeLeft->showText(QString::fromStdString(*tick.display));
     if (tick.alarm) {
         bringToFront();
         // Never cuts off a sound that plays; a wave that cannot be played sounds the default sound.

@@ -41,7 +41,7 @@ public:
     QFrame *EditPanel = nullptr;
     QToolButton *StartPauseBtn = nullptr;
     QToolButton *SpeedButton1 = nullptr;
-    QLabel *TimeLeft = nullptr;
+    TimerDisplay *TimeLeft = nullptr;
     // Only while the user chooses a wave.
     QFileDialog *OpenDialog1 = nullptr;
 

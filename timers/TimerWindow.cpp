@@ -101,9 +101,10 @@ QToolButton *TimerWindow::speedButton(QWidget *parent, const QString &name, Time
     return button;
 }
 
-QLabel *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
+TimerDisplay *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
 {
-    auto *panel = new QLabel(QStringLiteral("00:00:00"), this);
+    auto *panel = new TimerDisplay(this);
+    panel->setText(QStringLiteral("00:00:00"));
     panel->setObjectName(name);
     panel->setGeometry(geometry);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

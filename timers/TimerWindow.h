@@ -4,6 +4,7 @@
 #pragma once
 
 #include "timers/BeatTimer.h"
+#include "timers/TimerDisplay.h"
 #include "timers/TimerPictures.h"
 
 #include <QString>
@@ -48,7 +49,7 @@ protected:
     QToolButton *speedButton(QWidget *parent, const QString &name, TimerPicture picture, const QString &hint,
                              const QRect &geometry, Toggle toggle = Toggle::No);
     // The lowered panel that shows the time (or the amount) in 27-pixel Arial digits.
-    QLabel *displayPanel(const QString &name, const QRect &geometry);
+    TimerDisplay *displayPanel(const QString &name, const QRect &geometry);
     // The window is shown (restored when minimized) and brought to the front.
     void bringToFront();
 

@@ -98,7 +98,7 @@ void TTimerUp::Timer1Timer()
         m_app.elapsedClock().elapsedMsec(), MoneyBtn->isChecked() ? CountUp::Money::On : CountUp::Money::Off,
         MoneyBox->currentText().toStdString());
     if (shown.display)
-        Elapsed->setText(QString::fromStdString(*shown.display));
+        Elapsed->showText(QString::fromStdString(*shown.display));
     if (shown.error)
         m_app.reportError(*shown.error);
 }
@@ -108,7 +108,7 @@ void TTimerUp::MoneyBtnClick()
     if (!MoneyBtn->isChecked()) {
         MoneyBox->setEnabled(true);
         setHint(MoneyBtn, QStringLiteral("Use Dollar Amount"));
-        Elapsed->setText(QString::fromStdString(m_state.moneyOff()));
+        Elapsed->showText(QString::fromStdString(m_state.moneyOff()));
         return;
     }
     // The rate cannot be changed while the amount is shown.
@@ -121,7 +121,7 @@ void TTimerUp::MoneyBtnClick()
         setRates(on.rates);
     MoneyBox->setEditText(rate);
     if (on.display) {
-        Elapsed->setText(QString::fromStdString(*on.display));
+        Elapsed->showText(QString::fromStdString(*on.display));
     } else {
         // A rate that is not a number: money mode is not taken up, and the rate can be put right.
         MoneyBtn->setChecked(false);
