@@ -156,6 +156,7 @@ struct XcbDesktop::Private
     // Where it connects, the watcher receives those events on a thread of its own, and the toolkit's
     // thread hears only of what changed; without it they come through this connection.
     std::unique_ptr<PropertyWatcher> watcher;
+    std::optional<std::string> watcherDisplay; // where the watcher connects, until it is started
     // The new active window's title as the watcher read it, good until it tells of a change.
     std::optional<std::pair<xcb_window_t, TitleProperties>> prefetched;
     FreeMemory freeMemory;
@@ -208,18 +209,7 @@ struct XcbDesktop::Private
             host = name;
         // The root's property events tell of another active window, while that is followed.
         rootEvents = std::make_unique<RootPropertyEvents>(c, whose);
-        if (display) {
-            // Posted to this thread; a notice still on its way when the desktop goes is dropped with the
-            // timer it is posted to.
-            QTimer *to = &notifyTimer;
-            watcher =
-                std::make_unique<PropertyWatcher>(*display, [this, to](const PropertyWatcher::Notice &n) {
-                    QMetaObject::invokeMethod(
-                        to, [this, n] { notice(n); }, Qt::QueuedConnection);
-                });
-            if (!watcher->available())
-                watcher.reset();
-        }
+        watcherDisplay = display;
         samplerEnd.setSingleShot(true);
         samplerEnd.setInterval(kQuietSamplerMsec);
         QObject::connect(&samplerEnd, &QTimer::timeout, [this] { sampler.reset(); });
@@ -390,6 +380,25 @@ struct XcbDesktop::Private
             }
             titleEvent();
         }
+    }
+
+    // The watcher is started when the active window is first followed, and kept from then on: while
+    // nothing is followed its thread selects nothing and sleeps.
+    void startWatcher()
+    {
+        if (watcher || !watcherDisplay)
+            return;
+        // Posted to this thread; a notice still on its way when the desktop goes is dropped with the
+        // timer it is posted to.
+        QTimer *to = &notifyTimer;
+        watcher =
+            std::make_unique<PropertyWatcher>(*watcherDisplay, [this, to](const PropertyWatcher::Notice &n) {
+                QMetaObject::invokeMethod(
+                    to, [this, n] { notice(n); }, Qt::QueuedConnection);
+            });
+        if (!watcher->available())
+            watcher.reset();
+        watcherDisplay.reset(); // tried once
     }
 
     // What the watcher tells, on this thread.
@@ -785,6 +794,8 @@ void XcbDesktop::follow(Following what)
         d->owner.reset();
     }
     d->following = what;
+    if (what.activeWindow)
+        d->startWatcher();
     if (d->watcher)
         d->watcher->followActiveWindow(what.activeWindow);
     else
