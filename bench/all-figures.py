@@ -154,7 +154,14 @@ class Bench:
         for helper in (self.map_wait, self.mover, self.bare):
             if not helper or not os.access(helper, os.X_OK):
                 raise SystemExit(f"{helper}: not built (cmake -DHORAVOX_BENCH=ON, then cmake --build)")
+        # A file just written by the linker has dirty pages in the page cache, which a process mapping it
+        # counts as its own written memory until they reach the disk.
+        for path in filter(None, (self.program, args.baseline)):
+            fd = os.open(path, os.O_RDONLY)
+            os.fsync(fd)
+            os.close(fd)
         self.seconds = args.seconds
+        self.baseline = os.path.abspath(args.baseline) if args.baseline else None
         self.display = Display()
         # The machine-wide turn is for starting window managers; a run of many minutes must not hold
         # every other test run's displays back.
@@ -179,14 +186,14 @@ class Bench:
         return dict(self.env, HORAVOX_HOME=home, XDG_RUNTIME_DIR=os.path.join(home, "run"),
                     SDL_AUDIODRIVER="disk", SDL_DISKAUDIOFILE="/dev/null", **extra)
 
-    def clock(self, options="", **kw):
-        return [self.program], "Hora Vox", self.clock_env(self.home(options, **kw))
+    def clock(self, options="", program=None, **kw):
+        return [program or self.program], "Hora Vox", self.clock_env(self.home(options, **kw))
 
     def start(self, label, run):
         """Starts a program and waits for its window. The title-bar clock may decorate the clock's own
         title before the window maps, so such a window is looked for by xdotool, not map-wait."""
         argv, name, env = run
-        exact = argv[0] != self.program or "Title Bar Clock=False\nTitle Bar Res=False" in open(
+        exact = "HORAVOX_HOME" not in env or "Title Bar Clock=False\nTitle Bar Res=False" in open(
             os.path.join(env["HORAVOX_HOME"], "Horavox.ini")).read()
         return start_and_wait(self.display, label, argv, name, env, self.map_wait if exact else None)
 
@@ -253,6 +260,16 @@ def idle_part(b, rounds, results):
         ("xclock -update 1", (["xclock", "-update", "1"], "xclock", b.env), None),
         ("xclock -digital", (["xclock", "-digital"], "xclock", b.env), None),
     ]
+    if b.baseline:
+        # The same clock configurations of another build, in the same rounds.
+        runs += [("before: " + label, b.clock(*option, program=b.baseline, **kw), how)
+                 for label, option, kw, how in [
+                     ("title bar off", (OFF,), {}, None),
+                     ("default settings", ("",), {}, None),
+                     ("default settings, no active window", ("",), {}, "minimize"),
+                     ("title bar off, another window active", (OFF,), {}, "other"),
+                     ("title-bar clock alone, another window active",
+                      ("Title Bar Clock=True\nTitle Bar Res=False\n",), {}, "other")]]
     all_rounds = []
     for r in range(rounds):
         print(f"idle, round {r + 1} of {rounds}, {b.seconds:.0f} s each:", flush=True)
@@ -339,6 +356,10 @@ def focus_part(b, results):
             ("title-bar clock alone", b.clock("Title Bar Clock=True\nTitle Bar Res=False\n")),
             ("default settings", b.clock()),
             ("xclock -digital", (["xclock", "-digital"], "xclock", b.env))]
+    if b.baseline:
+        runs += [("before: title bar off", b.clock(OFF, program=b.baseline)),
+                 ("before: title-bar clock alone",
+                  b.clock("Title Bar Clock=True\nTitle Bar Res=False\n", program=b.baseline))]
     print(f"focus: 20 windows of another program, the focus moving every 100 ms, {b.seconds:.0f} s each:",
           flush=True)
     figures = {}
@@ -379,14 +400,16 @@ def open_count_down(b, start_it=True):
 def timers_part(b, results):
     figures = {}
     print(f"timers: running count-down timers, the title bar off, {b.seconds:.0f} s each:", flush=True)
-    for count in (1, 10):
-        proc = b.start("Hora Vox", b.clock(OFF))
+    for count in (1, 10) if not b.baseline else (1, 10, "before: 1", "before: 10"):
+        program = b.baseline if isinstance(count, str) else None
+        n = int(str(count).split()[-1])
+        proc = b.start("Hora Vox", b.clock(OFF, program=program))
         try:
             rest = memory(proc.pid)
-            for _ in range(count):
+            for _ in range(n):
                 open_count_down(b)
             time.sleep(3)
-            label = f"{count} running count-down timer" + ("s" if count > 1 else "")
+            label = ("before: " if program else "") + f"{n} running count-down timer" + ("s" if n > 1 else "")
             figures[count] = b.measure(proc)
             figures[count]["memory"] = memory(proc.pid)
             figures[count]["rest"] = rest
@@ -544,6 +567,12 @@ def table(results, load):
         row("seconds off (title bar off): CPU ms/min", spread(each("title bar off", "cpu")), "<= 1")
         row("seconds off (title bar off): main-thread wake-ups/min", spread(each("title bar off", "main"), "{:.1f}"),
             "<= 2")
+        if "before: default settings" in rounds[0]:
+            for label in ("default settings", "default settings, no active window",
+                          "title-bar clock alone, another window active"):
+                row(f"before: {label}: CPU ms/min, main wake-ups/min",
+                    spread(each("before: " + label, "cpu")) + ", " + spread(each("before: " + label, "main"), "{:.0f}"),
+                    "")
     if "hog" in results:
         h = results["hog"]
         row("default settings, memory hog: CPU ms/min, main wake-ups/min", f"{h['cpu']:.2f}, {h['main']:.1f}", "")
@@ -555,11 +584,16 @@ def table(results, load):
             f"{f['title bar off']['main']:.0f} ({f['title bar off']['cpu']:.1f})", "no wake from focus changes")
         row("focus moving: xclock -digital, wake-ups/min (CPU ms/min)",
             f"{f['xclock -digital']['main']:.0f} ({f['xclock -digital']['cpu']:.1f})", "")
-        for label in ("title-bar clock alone", "default settings"):
-            row(f"focus moving: {label}, main wake-ups per focus change",
-                f"{f[label]['per_move']:.2f} ({f[label]['cpu']:.1f} ms/min)", "<= 3")
+        for label in ("title-bar clock alone", "default settings", "before: title-bar clock alone",
+                      "before: title bar off"):
+            if label in f:
+                row(f"focus moving: {label}, main wake-ups per focus change",
+                    f"{f[label]['per_move']:.2f} ({f[label]['cpu']:.1f} ms/min)", "<= 3" if "before" not in label else "")
     if "timers" in results:
         t = results["timers"]
+        if "before: 1" in t:
+            row("before: ten running count-down timers / one, CPU", f"{t['before: 10']['cpu'] / t['before: 1']['cpu']:.2f}x "
+                f"({t['before: 10']['cpu']:.1f} / {t['before: 1']['cpu']:.1f} ms/min)", "")
         row("ten running count-down timers / one, CPU", f"{t[10]['cpu'] / t[1]['cpu']:.2f}x "
             f"({t[10]['cpu']:.1f} / {t[1]['cpu']:.1f} ms/min)" if t[1]["cpu"] else "n/a", "<= 3x")
         row("  main-thread wake-ups/min, ten : one", f"{t[10]['main']:.0f} : {t[1]['main']:.0f}", "")
@@ -590,6 +624,8 @@ def main():
     parser.add_argument("--starts", type=int, default=9)
     parser.add_argument("--presses", type=int, default=30)
     parser.add_argument("--skip", nargs="*", default=[], choices=PARTS)
+    parser.add_argument("--baseline", help="another build of the clock, measured beside it in the idle, focus and "
+                        "timers parts")
     args = parser.parse_args()
     # Stopped from outside, the display, its window manager and the programs still go.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
