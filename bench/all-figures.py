@@ -45,7 +45,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "tests", "system"))
 sys.path.insert(0, os.path.join(HERE, "support"))
 import harness  # noqa: E402
 from harness import Display, SoundServer, maps_library, titled, wait_for  # noqa: E402
-from procfigures import SessionBus, cpu_seconds, start_and_wait, wakeups  # noqa: E402
+from procfigures import SessionBus, cpu_seconds, free_percent, start_and_wait, wakeups  # noqa: E402
 
 MIB = 1024.0
 PARTS = ["idle", "hog", "focus", "timers", "startup", "memory", "hotkey"]
@@ -83,15 +83,6 @@ class Load:
         lines.append(f"  whole run  load average {min(averages):.1f} to {max(averages):.1f} on {os.cpu_count()} cores, "
                      f"cores busy {100.0 * (b1 - b0) / max(1, t1 - t0):.1f} %")
         return lines
-
-
-def free_percent():
-    values = {}
-    with open("/proc/meminfo") as f:
-        for line in f:
-            name, rest = line.split(":", 1)
-            values[name] = int(rest.split()[0])
-    return values["MemAvailable"] * 100 // values["MemTotal"]
 
 
 class PercentWatch:

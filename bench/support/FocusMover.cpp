@@ -5,6 +5,8 @@
 // Usage: focus-mover N INTERVAL_MSEC
 // Prints "ready" once the first window is active, then "moves K" for every 100 moves, and runs until
 // it is ended.
+#include "bench/support/InternAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -17,15 +19,6 @@
 #include <vector>
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 xcb_window_t activeWindow(xcb_connection_t *c, xcb_window_t root, xcb_atom_t netActive)
 {
@@ -68,9 +61,9 @@ int main(int argc, char **argv)
         return 2;
     }
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
-    const xcb_atom_t netActive = atom(c, "_NET_ACTIVE_WINDOW");
-    const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    const xcb_atom_t netActive = internAtom(c, "_NET_ACTIVE_WINDOW");
+    const xcb_atom_t netName = internAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
     std::vector<xcb_window_t> windows;
     for (int i = 0; i < count; ++i) {
         const xcb_window_t w = xcb_generate_id(c);
@@ -80,8 +73,8 @@ int main(int argc, char **argv)
         const std::string title = "Mover " + std::to_string(i + 1);
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             static_cast<uint32_t>(title.size()), title.data());
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8, static_cast<uint32_t>(title.size()),
-                            title.data());
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, netName, utf8, 8,
+                            static_cast<uint32_t>(title.size()), title.data());
         xcb_map_window(c, w);
         windows.push_back(w);
     }
