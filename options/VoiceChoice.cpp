@@ -1,6 +1,7 @@
 // The voice and quiet hours dialog: two groups of controls over a copy of the values, handed back on OK.
 #include "options/VoiceChoice.h"
 
+#include "common/LanguageCode.h"
 #include "platform/SpeechService.h"
 #include "platform/help/HelpContext.h"
 
@@ -123,6 +124,8 @@ TVoiceChoice::TVoiceChoice(const VoiceChoiceContext &context, QWidget *parent)
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
     auto *layout = new QVBoxLayout(this);
+    // The dialog takes the size of what it shows: the note of a service that cannot be asked comes later.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     layout->addWidget(voiceGroup);
     layout->addWidget(quietGroup);
     layout->addWidget(buttons);
@@ -165,11 +168,14 @@ void TVoiceChoice::fillLanguages()
     std::set<QString> codes;
     for (const char *code : kTableLanguages)
         codes.insert(QString::fromLatin1(code));
-    std::string why = "there is no speech service";
-    if (m_speech) {
-        for (const SpeechService::Voice &voice : m_speech->voices({}, why))
-            codes.insert(QString::fromStdString(voice.language));
-    }
+    // One list of every voice: a service asked for a language's voices lists them all anyway, and with
+    // every variant of every voice that takes it a second or two.
+    m_why = "there is no speech service";
+    if (m_speech)
+        m_voices = m_speech->voices({}, m_why);
+    for (const SpeechService::Voice &voice : m_voices)
+        codes.insert(QString::fromStdString(voice.language));
+    const std::string &why = m_why;
     if (!why.empty()) {
         ServiceNote->setText(QStringLiteral("The speech service could not be asked for its languages and "
                                             "voices (%1); the time is spoken in the recorded voice while it "
@@ -199,13 +205,13 @@ void TVoiceChoice::fillVoices()
     QString language = LanguageBox->currentData().toString();
     if (language.isEmpty())
         language = QString::fromStdString(DesktopLanguage());
-    std::string why;
-    if (m_speech) {
-        for (const SpeechService::Voice &voice : m_speech->voices(language.toStdString(), why)) {
-            const QString name = QString::fromStdString(voice.name);
-            VoiceBox->addItem(QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(voice.language)),
-                              name);
-        }
+    const std::string &why = m_why;
+    const std::string wanted = primaryLanguage(language.toStdString());
+    for (const SpeechService::Voice &voice : m_voices) {
+        if (primaryLanguage(voice.language) != wanted)
+            continue;
+        const QString name = QString::fromStdString(voice.name);
+        VoiceBox->addItem(QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(voice.language)), name);
     }
     int index = chosen.isEmpty() ? 0 : VoiceBox->findData(chosen);
     if (index < 0 && !why.empty()) {

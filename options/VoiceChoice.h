@@ -2,6 +2,7 @@
 // desktop's speech service, its language and voice) and the quiet hours.
 #pragma once
 
+#include "platform/SpeechService.h"
 #include "voice/QuietHours.h"
 #include "voice/SpeechSettings.h"
 
@@ -15,7 +16,6 @@ class QComboBox;
 class QLabel;
 class QRadioButton;
 class QTimeEdit;
-class SpeechService;
 
 // What the dialog uses: the speech service to ask for its voices (nullptr: none), and the values.
 struct VoiceChoiceContext
@@ -46,6 +46,8 @@ private:
     SpeechService *m_speech;
     SpeechSettings m_initial;
     bool m_languagesFilled = false;
+    std::vector<SpeechService::Voice> m_voices; // every voice of the service, asked for once
+    std::string m_why;                          // why the service could not be asked
 
     QRadioButton *RecordedBtn = nullptr;
     QRadioButton *DesktopBtn = nullptr;

@@ -3,6 +3,8 @@
 // 24-hour one, numbers in words so that every speech engine reads them the same way.
 #include "voice/TimePhrases.h"
 
+#include "common/LanguageCode.h"
+
 #include <array>
 #include <cctype>
 
@@ -229,13 +231,7 @@ std::string regionOf(std::string_view code)
 
 std::string TimePhrases::primaryLanguage(std::string_view code)
 {
-    std::string language;
-    for (const char c : code) {
-        if (!std::isalpha(static_cast<unsigned char>(c)))
-            break;
-        language += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return language;
+    return ::primaryLanguage(code);
 }
 
 bool TimePhrases::knows(std::string_view language)

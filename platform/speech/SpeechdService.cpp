@@ -6,6 +6,7 @@
 // call returns.
 #include "platform/speech/SpeechdService.h"
 
+#include "common/LanguageCode.h"
 #include "platform/speech/SpeechdLibrary.h"
 
 #include <QMetaObject>
@@ -14,6 +15,7 @@
 
 #include <libspeechd.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -70,17 +72,6 @@ std::string oneLine(const std::string &value)
             line += c;
     }
     return line;
-}
-
-std::string primaryOf(const std::string &code)
-{
-    std::string primary;
-    for (const char c : code) {
-        if (c == '-' || c == '_' || c == '.' || c == '@')
-            break;
-        primary += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    }
-    return primary;
 }
 
 constexpr const char *kNoAnswer = "The desktop's speech service does not answer.";
@@ -333,7 +324,7 @@ std::vector<SpeechService::Voice> SpeechdService::voices(const std::string &lang
     };
     auto promise = std::make_shared<std::promise<Answer>>();
     std::future<Answer> future = promise->get_future();
-    d->worker->post([worker = d->worker.get(), promise, wanted = primaryOf(language)] {
+    d->worker->post([worker = d->worker.get(), promise, wanted = primaryLanguage(language)] {
         Answer answer;
         answer.why = worker->open();
         SPDVoice **list = answer.why.empty() ? spd_list_synthesis_voices(worker->connection) : nullptr;
@@ -342,14 +333,14 @@ std::vector<SpeechService::Voice> SpeechdService::voices(const std::string &lang
         for (SPDVoice **v = list; v && *v; ++v) {
             Voice voice{(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : "",
                         (*v)->variant ? (*v)->variant : ""};
-            if (!voice.name.empty() && (wanted.empty() || primaryOf(voice.language) == wanted))
+            if (!voice.name.empty() && (wanted.empty() || primaryLanguage(voice.language) == wanted))
                 answer.voices.push_back(std::move(voice));
         }
         if (list)
             free_spd_voices(list);
         promise->set_value(std::move(answer));
     });
-    if (future.wait_for(d->answerLimit) != std::future_status::ready) {
+    if (future.wait_for(std::max(d->answerLimit, kVoicesLimit)) != std::future_status::ready) {
         why = "it does not answer";
         return {};
     }

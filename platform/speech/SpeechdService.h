@@ -17,6 +17,9 @@ public:
     // away while speaking) counts as ended then, and the connection is opened afresh.
     static constexpr std::chrono::milliseconds kAnswerLimit{3000};
     static constexpr std::chrono::milliseconds kSilenceLimit{15000};
+    // The list of voices takes longer: espeak-ng lists each voice with each of its variants, some
+    // thirteen thousand, in a second or two.
+    static constexpr std::chrono::milliseconds kVoicesLimit{8000};
     explicit SpeechdService(std::chrono::milliseconds answerLimit = kAnswerLimit,
                             std::chrono::milliseconds silenceLimit = kSilenceLimit);
     ~SpeechdService() override;

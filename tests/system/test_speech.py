@@ -94,14 +94,6 @@ class SpeechTest(VoiceTestCase):
         cls.pulse.close()
         super().tearDownClass()
 
-    def setUp(self):
-        super().setUp()
-        self.started = time.monotonic()
-
-    def tearDown(self):
-        super().tearDown()
-        print(f"  ({time.monotonic() - self.started:.1f} s)", file=sys.stderr)
-
     def start_clock(self, language, when="2026-03-04 07:05:10"):
         self.clock = Clock(PROGRAM, self.display, faketime=when,
                            extra_env=dict(self.speech.client_env(), SDL_AUDIODRIVER="pulseaudio",
