@@ -1,6 +1,8 @@
 // The application object with fakes: settings written at the next save point, the start-up steps,
-// alarms across sleeps and clock changes, and the DOS line's close.
+// alarms across sleeps and clock changes, the DOS line's close, and quiet hours through a night of
+// minutes.
 #include "app/application/Application.h"
+#include "platform/FakeSpeechService.h"
 #include "platform/SystemClock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"
@@ -277,4 +279,101 @@ TEST_F(ApplicationTest, AHookThatCannotBeInstalledIsSaidAndCreationGoesOn)
     ASSERT_EQ(app->startupNotices().size(), 1u);
     EXPECT_TRUE(app->tick().AlarmInitPending);
     EXPECT_EQ(app->alarmTable().usedCount(), 1);
+}
+
+namespace {
+
+// Quiet hours: a night of minutes with the time announced every minute, the hot key in the middle of
+// it, an alarm that still rings, and the new keys read, said and written back.
+class QuietHoursTickTest : public ApplicationTest
+{
+protected:
+    void start(TDateTime now, const std::string &ini, const std::vector<TAlarmRec> &alarms = {})
+    {
+        folder.write("Horavox.ini", ini);
+        ApplicationTest::start(now, alarms);
+        app->showStartupNotices();
+    }
+    // One tick; returns whether it spoke (through the clips or the service).
+    bool spokeAt(TDateTime now)
+    {
+        const std::size_t played = fakes.sound.sequences.size(), said = speech.said.size();
+        fakes.clock.set(now);
+        app->tick().Timer1Timer();
+        speech.finishSpeaking();
+        fakes.sound.finishSequences();
+        return fakes.sound.sequences.size() != played || speech.said.size() != said;
+    }
+
+    FakeSpeechService speech;
+};
+
+} // namespace
+
+TEST_F(QuietHoursTickTest, TheNightIsQuietButTheHotKeyAndAnAlarmAreNot)
+{
+    TAlarmRec wake;
+    wake.Kind = Daily;
+    wake.Active = 1;
+    wake.Text.assign("Night shift");
+    wake.WaveFile.assign("NONE");
+    wake.StartTime = encodeTime(2, 0);
+    wake.StopTime = encodeTime(23, 0);
+    start(on(6, 21, 58, 30), "[Voice]\nHowOften=1\n[Quiet Hours]\nQuiet=True\n", {wake});
+    spokeAt(on(6, 21, 58, 31));
+
+    std::vector<int> spoken; // minutes of the day that spoke
+    for (int m = 21 * 60 + 59; m <= 24 * 60 + 7 * 60 + 1; ++m) {
+        const int day = 6 + m / 1440, minute = m % 1440;
+        if (spokeAt(on(day, minute / 60, minute % 60, 1)))
+            spoken.push_back(minute);
+        if (minute == 23 * 60 + 30) {
+            // The hot key, half-way through the quiet half hour.
+            EXPECT_EQ(fakes.macros.press(852), 1);
+            speech.finishSpeaking();
+            fakes.sound.finishSequences();
+            EXPECT_EQ(fakes.sound.sequences.back().size(), 2u); // eleven, thirty
+        }
+    }
+    EXPECT_EQ(spoken, (std::vector<int>{21 * 60 + 59, 7 * 60, 7 * 60 + 1}));
+    ASSERT_EQ(windows.messages.size(), 1u);
+    EXPECT_EQ(windows.messages[0].first, "Night shift");
+    EXPECT_TRUE(windows.errors.empty());
+}
+
+TEST_F(QuietHoursTickTest, ASecondCopyStillSpeaksInTheQuietHoursAndThroughTheService)
+{
+    start(on(6, 23, 10, 30), "[Voice]\nHowOften=5\nSpeech=Desktop\nSpeech Language=fr\n[Quiet "
+                             "Hours]\nQuiet=True\nFrom=23:00\nTo=6:00\n");
+    app->setSpeechService(&speech);
+    EXPECT_FALSE(spokeAt(on(6, 23, 15, 1)));
+    app->announceRequest();
+    EXPECT_TRUE(spokeAt(on(6, 23, 15, 2)));
+    ASSERT_EQ(speech.said.size(), 1u);
+    EXPECT_EQ(speech.said[0].text, "vingt-trois heures quinze");
+    EXPECT_EQ(speech.said[0].language, "fr");
+    EXPECT_TRUE(spokeAt(on(7, 6, 0, 1)));
+}
+
+TEST_F(QuietHoursTickTest, BadTimesKeepTheirDefaultsAreSaidOnceAndTheKeysAreWrittenBack)
+{
+    start(on(6, 12, 0),
+          "[Voice]\nSpeech=Loud\nSpeech Language=de\n[quiet hours]\nquiet=True\nFrom=25:00\nTo=noon\n");
+    EXPECT_EQ(app->speech().Speech, SpeechKind::Clips);
+    EXPECT_EQ(app->speech().Language, "de");
+    EXPECT_EQ(app->quietHours(), (QuietHours{true, 22 * 60, 7 * 60}));
+    ASSERT_EQ(windows.errors.size(), 3u);
+    EXPECT_NE(windows.errors[0].find("Speech=Loud"), std::string::npos);
+    EXPECT_NE(windows.errors[1].find("From=25:00"), std::string::npos);
+    EXPECT_NE(windows.errors[1].find("22:00"), std::string::npos);
+    EXPECT_NE(windows.errors[2].find("To=noon"), std::string::npos);
+
+    app->applyVoiceChoice(SpeechSettings{SpeechKind::Desktop, "", "Anna"},
+                          QuietHours{false, 21 * 60 + 30, 6 * 60});
+    ASSERT_TRUE(app->SaveSettings(Application::Report::Box));
+    const std::string saved = folder.read("Horavox.ini");
+    for (const char *line : {"Speech=Desktop", "Speech Language=\n", "Speech Voice=Anna", "Quiet=False",
+                             "From=21:30", "To=06:00"})
+        EXPECT_NE(saved.find(line), std::string::npos) << line << " in\n" << saved;
+    EXPECT_EQ(windows.errors.size(), 3u); // nothing said again
 }
