@@ -27,8 +27,10 @@ struct Property
 };
 
 // An X server without a window manager, the desktop on the test's connection to it, and another
-// program on a connection of its own, with its own windows.
-class TitlesTest : public ::testing::Test
+// program on a connection of its own, with its own windows. The desktop receives the events it follows
+// on a watcher's connection of its own (true), or on the test's connection (false, where the watcher
+// cannot connect).
+class TitlesTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
@@ -41,8 +43,10 @@ protected:
         m_program = xcb_connect(m_server.display().c_str(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(m_program));
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_program)).data->root;
-        m_desktop = std::make_unique<XcbDesktop>(m_connection);
+        m_desktop = GetParam() ? std::make_unique<XcbDesktop>(m_connection, m_server.display())
+                               : std::make_unique<XcbDesktop>(m_connection);
         m_desktop->setTitleListener([this] { ++m_told; });
+        m_desktop->follow({.activeWindow = true});
     }
     void TearDown() override
     {
@@ -137,7 +141,7 @@ protected:
     int m_told = 0;
 };
 
-TEST_F(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
+TEST_P(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t both = window(), latin1 = window(), compound = window(), none = window();
@@ -154,7 +158,7 @@ TEST_F(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
     EXPECT_EQ(m_desktop->windowTitle(latin1), "");
 }
 
-TEST_F(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
+TEST_P(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     struct Case
@@ -197,7 +201,7 @@ TEST_F(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
     }
 }
 
-TEST_F(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
+TEST_P(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t w = window();
@@ -224,7 +228,7 @@ TEST_F(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
     EXPECT_EQ(get(w, netWmName)->bytes, "Editor - b.txt");
 }
 
-TEST_F(TitlesTest, TheActiveWindowAndADialogsOwner)
+TEST_P(TitlesTest, TheActiveWindowAndADialogsOwner)
 {
     const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW"), clients = atom("_NET_CLIENT_LIST");
     const xcb_window_t editor = window(), dialog = window(), stray = window(), unlisted = window();
@@ -246,7 +250,7 @@ TEST_F(TitlesTest, TheActiveWindowAndADialogsOwner)
     EXPECT_EQ(m_desktop->activeWindow(), 0u);
 }
 
-TEST_F(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
+TEST_P(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
 {
     const xcb_window_t watched = window(), other = window();
     set(watched, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Watched");
@@ -270,7 +274,7 @@ TEST_F(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
     std::free(const_cast<xcb_get_window_attributes_reply_t *>(attrs));
 }
 
-TEST_F(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
+TEST_P(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
 {
     const xcb_window_t w = window();
     m_desktop->watchTitle(w);
@@ -297,7 +301,7 @@ TEST_F(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
     EXPECT_GE(told[1] - told[0], XcbDesktop::kTitleAnswerMsec - 1);
 }
 
-TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
+TEST_P(TitlesTest, NothingIsAskedWhileNothingChanges)
 {
     const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW"), clients = atom("_NET_CLIENT_LIST");
     const xcb_window_t editor = window(), dialog = window();
@@ -341,6 +345,38 @@ TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
 
 } // namespace
 
+TEST_P(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed)
+{
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    const xcb_window_t a = window(), b = window();
+    const auto rootMask = [&] {
+        auto *attrs = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr);
+        const std::uint32_t mask = attrs ? attrs->all_event_masks : 0;
+        std::free(attrs);
+        return mask;
+    };
+    EXPECT_TRUE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+
+    // Not followed: the server sends the desktop nothing when the focus moves (no client of this server
+    // but the desktop selects the root's property events).
+    m_desktop->follow({});
+    EXPECT_FALSE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    setWindows(m_root, active, {a});
+    syncDesktop();
+    xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+    EXPECT_EQ(event, nullptr);
+    std::free(event);
+    EXPECT_EQ(m_told, 0);
+
+    // Followed again: what changed meanwhile is read afresh, and the next change is told.
+    m_desktop->follow({.activeWindow = true});
+    EXPECT_EQ(m_desktop->activeWindow(), a);
+    setWindows(m_root, active, {b});
+    ASSERT_TRUE(told(1));
+    EXPECT_EQ(m_desktop->activeWindow(), b);
+}
+
 // Another clock on the same display, on a connection of its own: it reads and writes through the server
 // only, as a second running clock does.
 class OtherClock
@@ -373,7 +409,7 @@ private:
     std::unique_ptr<XcbDesktop> m_desktop;
 };
 
-TEST_F(TitlesTest, TwoClocksNeverStackTheirSuffixes)
+TEST_P(TitlesTest, TwoClocksNeverStackTheirSuffixes)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t w = window();
@@ -426,7 +462,7 @@ TEST_F(TitlesTest, TwoClocksNeverStackTheirSuffixes)
     EXPECT_EQ(propertyNames(w), names);
 }
 
-TEST_F(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
+TEST_P(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t decorated = window(), renamed = window(), watchedByUs = window();
@@ -435,6 +471,7 @@ TEST_F(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
     set(watchedByUs, netWmName, utf8, "Second");
     const auto names = propertyNames(decorated), namesWatched = propertyNames(watchedByUs);
     setWindows(m_root, atom("_NET_CLIENT_LIST"), {decorated, renamed, watchedByUs});
+    int toldBefore = 0;
     {
         OtherClock killed(m_server.display());
         for (const xcb_window_t w : {decorated, renamed, watchedByUs})
@@ -444,10 +481,11 @@ TEST_F(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
         m_desktop->watchTitle(watchedByUs);
         m_desktop->setWindowTitle(watchedByUs, "Second - 1:16 PM (96%) - 1:16 PM (96%)");
         EXPECT_EQ(m_desktop->windowTitle(watchedByUs), "Second - 1:16 PM (96%)");
+        toldBefore = m_told;
         killed.end();
     }
     // Its end is told to the clock that waited, which now decorates the window from its own title.
-    ASSERT_TRUE(told(1));
+    ASSERT_TRUE(told(toldBefore + 1));
     EXPECT_EQ(m_desktop->ownWindowTitle(watchedByUs), "Second");
     m_desktop->setWindowTitle(watchedByUs, "Second - 1:16 PM (96%)");
     syncDesktop();
@@ -468,3 +506,8 @@ TEST_F(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
     EXPECT_EQ(get(renamed, XCB_ATOM_WM_NAME)->bytes, "Second - b.txt");
     EXPECT_EQ(propertyNames(renamed), names);
 }
+
+INSTANTIATE_TEST_SUITE_P(Connections, TitlesTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                             return param.param ? "OnAWatchersConnection" : "OnTheCallersConnection";
+                         });
