@@ -361,7 +361,8 @@ TEST_P(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed
     // Not followed: the server sends the desktop nothing when the focus moves (no client of this server
     // but the desktop selects the root's property events).
     m_desktop->follow({});
-    EXPECT_FALSE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // A watcher's connection is not this one: its request reaches the server in its own time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE); }, 5000));
     setWindows(m_root, active, {a});
     syncDesktop();
     xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
