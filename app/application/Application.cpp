@@ -4,6 +4,7 @@
 
 #include "app/application/ClockView.h"
 #include "app/application/WindowRegister.h"
+#include "common/EInOutError.h"
 #include "hotkey/AnnounceTimeHotKey.h"
 #include "hotkey/EHookError.h"
 #include "hotkey/EInstallMacro.h"
@@ -27,6 +28,7 @@ Application::Application(std::string dataFolder, const ClockServices &services)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    m_alarmPasses.setRunsRecorded([this] { recordRuns(); });
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
     // A sound device that cannot be opened is said once (and again after it has worked in between).
@@ -140,6 +142,20 @@ ClockState::SaveErrors Application::savePoint(Report report)
             std::fprintf(stderr, "horavox: %s\n", error.c_str());
     }
     return errors;
+}
+
+void Application::recordRuns()
+{
+    // Only the alarm file: the settings wait for the next save point. A failure is said on standard
+    // error once until a write succeeds; the save points say it to the user.
+    try {
+        m_state.alarmTable.SaveAlarmTable(m_state.alarmFilePath());
+        m_runWriteError.clear();
+    } catch (const EInOutError &e) {
+        if (m_runWriteError != e.what())
+            std::fprintf(stderr, "horavox: %s\n", e.what());
+        m_runWriteError = e.what();
+    }
 }
 
 void Application::announceRequest()

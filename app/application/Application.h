@@ -150,6 +150,9 @@ private:
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
 
+    // Alarms ran: the alarm file is written at once.
+    void recordRuns();
+
     // The desktop tells of another active window or a new title: the title-bar step runs at once.
     void titleBarChanged();
     // After a change of settings: the title-bar step runs at once, or with both options off the
@@ -168,6 +171,7 @@ private:
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
+    std::string m_runWriteError; // the last failure to write the runs, said once on standard error
     std::vector<std::string> m_startupNotices;
     bool m_windowUp = false;
     bool m_closePending = false;

@@ -19,6 +19,20 @@ void nextRunFromMinute(TAlarmRec &slot, bool catchUp, TDateTime minute)
         ComputeNextRun(slot, catchUp, minute);
 }
 
+// The next run reckoned at the start-up pass. The stored next run says what ran before the clock was
+// started: when it lies past this minute, this minute's run was made (by a copy closed, killed or
+// restarted for a DOS line within the minute), and the next one is reckoned from the minute's end.
+void nextRunAtStartup(TAlarmRec &slot, bool catchUp, TDateTime minute)
+{
+    const std::int64_t stored = minuteNumber(slot.NextRun);
+    const std::int64_t current = minuteNumber(minute);
+    ComputeNextRun(slot, false, minute - 1.0 / 86'400'000.0);
+    if (minuteNumber(slot.NextRun) != current)
+        ComputeNextRun(slot, catchUp, minute);
+    else if (stored != kNoMinute && stored > current)
+        ComputeNextRun(slot, false, minute + 59'999.0 / 86'400'000.0);
+}
+
 void hashBytes(std::uint64_t &h, const void *data, std::size_t size)
 {
     const auto *p = static_cast<const unsigned char *>(data);
@@ -73,18 +87,20 @@ void AlarmPasses::fire(TAlarmRec &slot)
     ComputeStopAt(slot);
     ComputeNextRun(slot, false, m_clock);
     markFired(slot);
+    m_runsMade = true;
     m_actions.fireActions(slot);
 }
 
 void AlarmPasses::minuteCheck(const MinuteCheck &check)
 {
     m_actions.reapEnded();
+    m_runsMade = false;
     const std::int64_t current = minuteNumber(check.CurrentMinute);
 
     if (check.startupPass) {
         for (int k = 1; k <= AlarmTable::kSlots; ++k) {
             m_actions.adoptStoredSlot(m_table[k]);
-            nextRunFromMinute(m_table[k], m_settings.AutoStart, check.CurrentMinute);
+            nextRunAtStartup(m_table[k], m_settings.AutoStart, check.CurrentMinute);
         }
     }
 
@@ -127,6 +143,8 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
         if (IsAlarmDue(slot, check.CurrentMinute) && !alreadyFired(slot))
             fire(slot);
     }
+    if (m_runsMade && m_runsRecorded)
+        m_runsRecorded();
 }
 
 void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime currentMinute)
@@ -141,6 +159,7 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime cur
             slot.Kind != Every && slot.StopOn && minuteNumber(run.StopAt) <= minuteNumber(currentMinute);
         ComputeNextRun(slot, false, m_clock);
         markFired(slot);
+        m_runsMade = true;
         if (!stopPassed) {
             slot.StopAt = run.StopAt;
             m_actions.fireActions(slot);

@@ -8,6 +8,7 @@
 #include "platform/Clock.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
@@ -23,6 +24,10 @@ public:
     // jump, a tick held up) are made good: their stops run, and each alarm due in them gets its next
     // run; it also runs late, once, after a short gap or inside its catch-up window with "Auto Start".
     void minuteCheck(const MinuteCheck &check) override;
+
+    // Called after a check that ran alarms, so that their new next runs reach the alarm file at once:
+    // a clock killed or restarted within the minute then knows that the minute's runs were made.
+    void setRunsRecorded(std::function<void()> recorded) { m_runsRecorded = std::move(recorded); }
 
     // Up to this many skipped minutes an alarm due in them runs late (a held-up tick, the hour a
     // daylight-saving change skips, a short sleep); after a longer gap only its catch-up window counts.
@@ -50,4 +55,6 @@ private:
     // daylight-saving change, an announce request) must not run it a second time. A run made before
     // the clock was started shows in the StopAt it stored.
     std::set<std::pair<std::uint64_t, std::int64_t>> m_firedOnce;
+    std::function<void()> m_runsRecorded;
+    bool m_runsMade = false; // this check ran an alarm (its next run changed)
 };

@@ -303,3 +303,52 @@ TEST_F(AlarmPassesTest, AOnceOnlyAlarmCaughtUpOrRunBeforeARestartDoesNotRunWhenI
     setBackOverNine();
     EXPECT_EQ(host.messages.size(), 1u);
 }
+
+// Started again within the minute of its runs (closed, killed, restarted for a DOS line): the next runs
+// the file holds say what ran, and nothing runs again; an alarm whose next run is still this minute
+// runs once.
+TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
+{
+    daily(1, "Daily", 9, 0);
+    TAlarmRec &every = table[2];
+    every = alarm("Every 5 minutes");
+    every.Kind = Every;
+    every.StartTime = encodeTime(9, 0);
+    every.EveryCount = 5;
+    every.EveryUnit = 1;
+    every.EveryDays = 8;
+    TAlarmRec &recurs = table[3];
+    recurs = alarm("Mondays");
+    recurs.Kind = Recurs;
+    recurs.Which = 1;
+    recurs.RecursDays = 2;
+    recurs.StartTime = encodeTime(9, 0);
+    daily(4, "Once", 9, 0).Kind = Once;
+    table[4].OnceDate = encodeDate(2024, 5, 6);
+    const std::vector<std::string> all{"Daily", "Every 5 minutes", "Mondays", "Once"};
+
+    check(at(8, 59), true);
+    check(at(9, 0));
+    ASSERT_EQ(messages(), all);
+    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 5)));
+    for (bool autoStart : {false, true}) {
+        settings.AutoStart = autoStart;
+        restart();
+        check(at(9, 0), true);
+        EXPECT_EQ(messages(), all) << "Auto Start " << autoStart;
+    }
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
+    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 5)));
+    EXPECT_EQ(minuteNumber(recurs.NextRun), minuteNumber(at(9, 0, 13)));
+
+    // Next Monday the clock was started before 9:00 and killed then: the file says 9:00, so a start
+    // within 9:00 runs them all once.
+    host.messages.clear();
+    check(at(8, 58, 13));
+    for (int k = 1; k <= 4; ++k)
+        table[k].NextRun = at(9, 0, 13);
+    table[4].OnceDate = encodeDate(2024, 5, 13);
+    restart();
+    check(at(9, 0, 13), true);
+    EXPECT_EQ(messages(), all);
+}

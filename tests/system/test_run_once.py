@@ -1,0 +1,122 @@
+"""Each run of an alarm is made once, whatever starts the clock again within its minute: a DOS line's
+restart, a close and a start, a kill; an alarm whose run was not made runs once at a start in its minute."""
+import os
+import signal
+import stat
+import sys
+import unittest
+
+from harness import RECORD, ClockTestCase, Clock, alarm_file, counted, daily, titled, wait_for
+
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+
+MONDAY = 45418  # 6 May 2024
+NINE = MONDAY + 9 / 24.0
+
+
+def alarm(text, kind, hour=9, minute=0, once_date=0.0, which=1, recurs_days=1, every=(1, 1, 1), next_run=0.0):
+    """An alarm record of any kind; every = (count, unit, days)."""
+    return RECORD.pack(*counted(text), *counted("NONE"), (hour * 60 + minute) / 1440.0, 0, 0.5, 0, kind,
+                       once_date, which, recurs_days, *every, next_run, 0.0, 1, 0, 0)
+
+
+class RunOnceTest(ClockTestCase):
+    def setUp(self):
+        super().setUp()
+        self.restarted = None
+
+    def tearDown(self):
+        if self.restarted and os.path.exists("/proc/%d" % self.restarted):
+            os.kill(self.restarted, signal.SIGTERM)
+            wait_for(lambda: not os.path.exists("/proc/%d" % self.restarted), 15)
+        for w in self.display.windows(titled("Message Alarm!")):
+            self.display.run(["xdotool", "windowkill", str(w)])
+        super().tearDown()
+
+    def counting_program(self, seconds=0):
+        """A program that writes its argument to the file "runs" of the clock's folder, then waits."""
+        path = os.path.join(self.clock.home, "count")
+        with open(path, "w") as f:
+            f.write('#!/bin/sh\necho "$1" >> "%s"\nsleep %d\n' % (os.path.join(self.clock.home, "runs"), seconds))
+        os.chmod(path, stat.S_IRWXU)
+        return path
+
+    def runs(self):
+        try:
+            return self.clock.read_file("runs").split()
+        except OSError:
+            return []
+
+    def window_pid(self, window):
+        out = self.display.run(["xprop", "-id", str(window), "_NET_WM_PID"])
+        return int(out.split("=")[1]) if "=" in out else None
+
+    def start_again_within_the_minute(self):
+        """Starts the clock again and lets it check the rest of 9:00 up to 9:01, when a message alarm
+        (the last slot) shows that it has checked."""
+        self.clock.log.close()
+        self.clock.start()
+        self.clock.main_window()
+        self.clock.move_clock_to("2024-05-06 09:00:56")
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 20), self.clock.log_text())
+
+    def test_a_dos_line_whose_program_ends_at_once_runs_once(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:56")
+        count = self.counting_program(seconds=1)
+        self.clock.write_file("Alarm.REc", alarm_file([daily("DOS %s dos" % count, 9, 0), daily("Checked", 9, 1)]),
+                              "wb")
+        self.clock.start()
+        first = self.window_pid(self.clock.main_window())
+        self.assertEqual(self.clock.proc.wait(30), 0, self.clock.log_text())
+        self.assertTrue(wait_for(lambda: self.runs() == ["dos"], 20), self.runs())
+        again = wait_for(lambda: [w for w in self.clock.main_windows() if self.window_pid(w) != first], 30)
+        self.assertTrue(again, self.display.window_list())
+        self.restarted = self.window_pid(again[0])
+        # Still 9:00 for the restarted clock; at 9:01 it has checked the rest of the minute.
+        self.clock.move_clock_to("2024-05-06 09:00:56")
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 20),
+                        self.display.window_list())
+        self.assertEqual(self.runs(), ["dos"])
+        self.assertEqual(len(self.clock.main_windows()), 1)
+        self.assertTrue(os.path.exists("/proc/%d" % self.restarted))
+
+    def kinds(self, count):
+        return [daily(count + " daily", 9, 0),
+                alarm(count + " every", 3, every=(5, 1, 8)),
+                alarm(count + " recurs", 2, which=1, recurs_days=2),
+                alarm(count + " once", 1, once_date=MONDAY)]
+
+    def test_closed_and_started_again_within_the_minute_nothing_runs_again(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
+        count = self.counting_program()
+        self.clock.write_file("Alarm.REc", alarm_file(self.kinds(count) + [daily("Checked", 9, 1)]), "wb")
+        self.clock.start()
+        self.clock.main_window()
+        self.assertTrue(wait_for(lambda: len(self.runs()) == 4, 20), self.runs())
+        self.assertEqual(self.clock.close_through_wm(), 0)
+        self.start_again_within_the_minute()
+        self.assertEqual(sorted(self.runs()), ["daily", "every", "once", "recurs"])
+
+    def test_killed_after_the_runs_and_started_within_the_minute_runs_only_what_had_not_run(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
+        count = self.counting_program()
+        self.clock.write_file("Alarm.REc", alarm_file(self.kinds(count) + [daily("Checked", 9, 1)]), "wb")
+        self.clock.start()
+        self.clock.main_window()
+        self.assertTrue(wait_for(lambda: len(self.runs()) == 4, 20), self.runs())
+        # The runs are in the file a moment after they were made: the Daily alarm's next run is tomorrow.
+        next_run = lambda: RECORD.unpack(self.clock.read_file("Alarm.REc", "rb")[:261])[-5]
+        self.assertTrue(wait_for(lambda: abs(next_run() - (NINE + 1)) < 1e-6, 5), next_run())
+        self.clock.proc.send_signal(signal.SIGKILL)
+        self.clock.proc.wait(10)
+
+        # Meanwhile another alarm of 9:00 was put in whose run is still to be made.
+        data = bytearray(self.clock.read_file("Alarm.REc", "rb"))
+        data[5 * 261:6 * 261] = alarm(count + " fresh", 4, next_run=NINE)
+        self.clock.write_file("Alarm.REc", bytes(data), "wb")
+        self.start_again_within_the_minute()
+        self.assertEqual(sorted(self.runs()), ["daily", "every", "fresh", "once", "recurs"])
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
