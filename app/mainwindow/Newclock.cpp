@@ -63,6 +63,9 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     // The designed place and size: 212 × 131 with the frame, at (268, 144).
     resize(204, 104);
     move(268, 144);
+    m_placementMemo.setSingleShot(true);
+    m_placementMemo.setInterval(0); // once the events of a move or a resize are through
+    connect(&m_placementMemo, &QTimer::timeout, this, &TMain::rememberPlacement);
 
     ClockAccessible::install();
     MainWindowAccessible::install();
@@ -346,7 +349,27 @@ bool TMain::event(QEvent *event)
                 setTitleBarShown(this, false);
         });
     }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+        event->type() == QEvent::WindowStateChange)
+        m_placementMemo.start();
     return QWidget::event(event);
+}
+
+void TMain::rememberPlacement()
+{
+    // A minimized window's placement is not written (the stored one stays), as at a close.
+    if (isMinimized() || !placementToWrite())
+        return;
+    try {
+        m_lastPlacement = TPlacement::placementOf(this);
+    } catch (const EAbort &) {
+    }
+}
+
+void TMain::writeLastPlacement()
+{
+    if (m_lastPlacement && Placement1)
+        WritePlacement(m_app.profile(), Placement1->Section(), *m_lastPlacement);
 }
 
 void TMain::showEvent(QShowEvent *event)
@@ -364,6 +387,7 @@ void TMain::showEvent(QShowEvent *event)
         m_settleStarted = true;
         QTimer::singleShot(kSettleMs, this, [this] {
             m_shownGeometry = geometry();
+            rememberPlacement();
             // Once more, should the toolkit have written its hints after the first time.
             if (!SpeedBarShown)
                 setTitleBarShown(this, false);
