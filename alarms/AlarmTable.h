@@ -59,13 +59,20 @@ public:
     // The table as the file holds it: 50 records, slot 1 first.
     std::string fileBytes() const;
 
+    // Whether the alarms differ from what was last read from the file or written to it, leaving out
+    // the bookkeeping of runs (next run, stop time, instance, the "NONE" of an empty sound): only such
+    // changes are lost when a write fails.
+    bool changedSinceStored() const;
+
 private:
     void loadFile(const std::string &path, const std::string &what);
     // Fills the slots from file contents of any length.
     void loadFileBytes(const char *data, std::size_t size);
     void packUsedSlots();
+    std::string userContent() const;
 
     TAlarmRec m_slots[kSlots];
     LoadState m_loadState = LoadState::NotLoaded;
     std::string m_loadError;
+    std::string m_stored; // userContent() as last read or written
 };

@@ -273,9 +273,10 @@ void TMain::MeasureRoom()
 void TMain::FitClockFont(FitMode mode)
 {
     const QString text = Panel2->text();
-    const int height = ::FitClockFont(mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
-                                      [&](int h) { return Panel2->textWidth(text, h); },
-                                      [&](int h) { return Panel2->roughTextWidth(text, h); });
+    const int height = ::FitClockFont(
+        mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
+        [&](int h) { return Panel2->textWidth(text, h); },
+        [&](int h) { return Panel2->roughTextWidth(text, h); });
     Panel2->setFontHeight(height);
 }
 
@@ -560,7 +561,7 @@ void TMain::closeEvent(QCloseEvent *event)
         // The placement goes into the same write of the settings file; a minimized window's is kept.
         if (!isMinimized() && placementToWrite())
             Placement1->writePlacement();
-        // Only alarms that could not be written keep the window open (the user may make room and try
+        // Only changed alarms that could not be written keep the window open (the user may make room and try
         // again); a settings file that could not be written, or an alarm file that could not be read at
         // start-up and so is never written, has been reported, and the close goes on.
         errors = m_app.savePoint(Application::Report::Box);

@@ -5,6 +5,7 @@
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"
 #include "tests/support/FakeWindows.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -127,6 +128,26 @@ TEST_F(ApplicationTest, AnAlarmFileThatCouldNotBeReadIsNamedAtEverySavePoint)
         EXPECT_NE(errors.alarms.find("was not written"), std::string::npos);
         EXPECT_NE(errors.alarms.find("Is a directory"), std::string::npos);
     }
+}
+
+// A disk without room: a failed alarm write holds the close up only when it loses a change of the alarms;
+// the runs' bookkeeping is written after the runs and its failure loses nothing the user made.
+TEST_F(ApplicationTest, AFailedAlarmWriteHoldsUpOnlyWhenAlarmsChanged)
+{
+    start(on(6, 8, 59, 30), {dailyAlarm("Wake up", 9, 0)});
+    const std::string stored = folder.read("Alarm.REc");
+    const FileSizeLimit full(4096);
+    tickAt(on(6, 8, 59, 30));
+    tickAt(on(6, 9, 0, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Wake up"});
+    ClockState::SaveErrors errors = app->savePoint(Application::Report::StandardError);
+    EXPECT_NE(errors.alarms.find("File too large"), std::string::npos);
+    EXPECT_FALSE(errors.alarmWriteFailed);
+
+    app->alarmTable()[1].Text.assign("Wake up, edited");
+    errors = app->savePoint(Application::Report::StandardError);
+    EXPECT_TRUE(errors.alarmWriteFailed);
+    EXPECT_EQ(folder.read("Alarm.REc"), stored);
 }
 
 // The lid closed at 5:00 and opened hours later at the same minute of the hour: the minute of the
