@@ -12,6 +12,7 @@
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ClockAccessible.h"
+#include "controls/TextAccessible.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
@@ -68,6 +69,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     connect(&m_placementMemo, &QTimer::timeout, this, &TMain::rememberPlacement);
 
     ClockAccessible::install();
+    TextAccessible::install();
     MainWindowAccessible::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
