@@ -106,9 +106,8 @@ void Application::settingChanged(SettingsKey key)
     m_state.settingsFile.markChanged(key);
     if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
         titleBarOptionsChanged();
-    if (m_view &&
-        (key == SettingsKey::ShowSec || key == SettingsKey::Digital || key == SettingsKey::TitleBarClock ||
-         key == SettingsKey::TitleBarRes))
+    if (m_view && (key == SettingsKey::ShowSec || key == SettingsKey::Digital ||
+                   key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
 }
 
@@ -160,7 +159,9 @@ void Application::recordRuns()
 
 void Application::announceRequest()
 {
-    m_tick.requestAnnounce();
+    // Spoken now, as the hot key does: the next tick may be a whole minute away when nothing on the
+    // screen changes each second.
+    m_tick.announceAndTick();
     if (m_view)
         m_view->bringToFront();
 }
@@ -358,8 +359,9 @@ void Application::runDosLine(const std::string &program, const std::string &para
 {
     // A program that names no file is not worth closing the clock for (it is never looked up on PATH).
     if (!m_services.launcher.findFile(program)) {
-        std::fprintf(stderr, "horavox: the DOS line's program %s is not a file; the clock stays open\n",
-                     program.c_str());
+        reportError("The DOS line's program " + program +
+                    " could not be started: there is no such file (a name with a slash: a full path, "
+                    "~/ or one in the home folder). The clock stays open.");
         return;
     }
     // The program runs once the clock has saved and closed; a close that is refused runs nothing.

@@ -11,8 +11,8 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
-#include "cdplayer/CdPlayer.h"
 #include "app/titlebar/TitleBar.h"
+#include "cdplayer/CdPlayer.h"
 #include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
@@ -98,7 +98,7 @@ public:
     // The same; true when everything was written.
     bool SaveSettings(Report report) { return savePoint(report).empty(); }
 
-    // A second copy was started: announce at the next tick, and the window comes to the front.
+    // A second copy was started: the time is spoken at once, and the window comes to the front.
     void announceRequest();
     // The hot key: announce now, running one tick at once.
     void AnnounceTimeCallback();
@@ -149,6 +149,7 @@ private:
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
+    void reportAlarmError(const std::string &text) override { reportError(text); }
 
     // Alarms ran: the alarm file is written at once.
     void recordRuns();

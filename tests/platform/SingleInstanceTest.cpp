@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

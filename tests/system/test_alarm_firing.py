@@ -1,5 +1,6 @@
 """Alarms firing in the real program: a program started and closed again, a message window, a CMD line."""
 import configparser
+import os
 import sys
 import unittest
 
@@ -48,6 +49,42 @@ class AlarmFiringTest(ClockTestCase):
         first = RECORD.unpack(data[:261])
         self.assertGreaterEqual(first[-1], 32)
         self.assertAlmostEqual(first[-5], 45419 + 9 / 24.0, places=6)  # 7 May 2024 9:00
+
+    def test_program_names_with_quotes_and_blanks_and_a_program_that_cannot_start(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:55")
+        home = self.clock.home
+        self.clock.env["HOME"] = home
+        ran = os.path.join(home, "ran")
+        for folder in ("q'uo\"te", "sp ace"):
+            os.makedirs(os.path.join(home, "bin", folder))
+            path = os.path.join(home, "bin", folder, "prog")
+            with open(path, "w") as f:
+                f.write('#!/bin/sh\necho "$0 $*" >> "%s"\n' % ran)
+            os.chmod(path, 0o755)
+        broken = os.path.join(home, "bin", "broken")
+        with open(broken, "wb") as f:
+            f.write(b"\x7fELF not really")
+        os.chmod(broken, 0o755)
+        records = [daily("~/bin/q'uo\"te/prog one", 9, 0), daily('"~/bin/sp ace/prog" two', 9, 0),
+                   daily("~/bin/broken three", 9, 0)]
+        self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
+        self.clock.start()
+        self.clock.main_window()
+
+        # Both programs run with their arguments; the one that cannot start is said, with its path.
+        expected = sorted([os.path.join(home, "bin", "q'uo\"te", "prog") + " one",
+                           os.path.join(home, "bin", "sp ace", "prog") + " two"])
+        def lines():
+            if not os.path.exists(ran):
+                return []
+            with open(ran) as f:
+                return sorted(f.read().splitlines())
+        self.assertTrue(wait_for(lambda: lines() == expected, 20), (lines(), self.clock.log_text()))
+        box = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 10)
+        self.assertTrue(box, self.clock.log_text())
+        self.assertIn("The alarm's program %s could not be started: " % broken, self.clock.log_text())
+        self.assertEqual(self.clock.log_text().count("could not be started"), 1, self.clock.log_text())
+        self.assertFalse(self.display.windows(titled("Message Alarm!")))
 
 
 if __name__ == "__main__":
