@@ -130,6 +130,21 @@ TEST_F(ApplicationTest, AnAlarmFileThatCouldNotBeReadIsNamedAtEverySavePoint)
     }
 }
 
+// A second copy's request is spoken at once, not at the next tick, which with nothing shown each second
+// is the next whole minute.
+TEST_F(ApplicationTest, ASecondCopyIsAnsweredAtOnce)
+{
+    folder.write("Horavox.ini", "[Voice]\nHowOften=60\n[Options]\nShow Sec=False\nTitle Bar Clock=False\n"
+                                "Title Bar Res=False\n");
+    start(on(6, 9, 10, 5));
+    tickAt(on(6, 9, 10, 5));
+    EXPECT_FALSE(app->needsEverySecond());
+    const std::size_t before = fakes.sound.sequences.size();
+    fakes.clock.set(on(6, 9, 10, 20));
+    app->announceRequest();
+    EXPECT_EQ(fakes.sound.sequences.size(), before + 1);
+}
+
 // A disk without room: a failed alarm write holds the close up only when it loses a change of the alarms;
 // the runs' bookkeeping is written after the runs and its failure loses nothing the user made.
 TEST_F(ApplicationTest, AFailedAlarmWriteHoldsUpOnlyWhenAlarmsChanged)
