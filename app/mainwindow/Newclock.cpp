@@ -12,9 +12,9 @@
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ClockAccessible.h"
-#include "controls/TextAccessible.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
+#include "controls/TextAccessible.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
@@ -185,7 +185,8 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
         // The clock that is not shown is hidden, which also stops its timer.
         AnalogClock1->setVisible(!s.Digital);
     }
-    QFont font = Panel2->font();
+    // The panel's text font, designed bold: a style text that is none of the four leaves it as it is.
+    QFont font = Panel2->textFont();
     font.setFamily(QString::fromStdString(s.FontName));
     if (const auto style = FontStyleOf(s.FontStyle)) {
         font.setBold(style->bold);
