@@ -11,8 +11,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -87,6 +89,23 @@ TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
 TMsgAlrm *TMsgAlrm::open(Sound &sound, const std::string &text, const std::string &waveFile)
 {
     auto *window = new TMsgAlrm(sound);
+    // Several at once (alarms of one minute) would open exactly on top of each other, and a user would
+    // see one window where there are three: each goes a title bar's height down and to the right of
+    // the one before that is still open, and back to the centre where that would leave the screen.
+    static QPointer<TMsgAlrm> before;
+    if (before && before->isVisible()) {
+        // The window manager's title bar as the frame shows it; the style's height where there is no
+        // frame to go by (or only a border).
+        const int styled = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int framed = before->geometry().top() - before->frameGeometry().top();
+        const int step = framed >= styled / 2 ? framed : styled;
+        const QPoint next = before->pos() + QPoint(step, step);
+        const QScreen *screen = before->screen();
+        const QRect frame = before->frameGeometry().translated(next - before->pos());
+        if (screen && screen->availableGeometry().contains(frame))
+            window->move(next);
+    }
+    before = window;
     window->AlarmWav->setText(QString::fromStdString(waveFile));
     window->show();
     window->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -4,7 +4,7 @@ import os
 import sys
 import unittest
 
-from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, titled, wait_for
+from harness import RECORD, ClockTestCase, Clock, alarm_file, daily, geometry, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
@@ -85,6 +85,22 @@ class AlarmFiringTest(ClockTestCase):
         self.assertIn("The alarm's program %s could not be started: " % broken, self.clock.log_text())
         self.assertEqual(self.clock.log_text().count("could not be started"), 1, self.clock.log_text())
         self.assertFalse(self.display.windows(titled("Message Alarm!")))
+
+    def test_message_alarms_of_one_minute_cascade(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:56")
+        self.clock.write_file("Alarm.REc", alarm_file([daily("First", 9, 0), daily("Second", 9, 0),
+                                                       daily("Third", 9, 0)]), "wb")
+        self.clock.start()
+        self.clock.main_window()
+        windows = wait_for(lambda: len(self.display.windows(titled("Message Alarm!"))) == 3 and
+                           self.display.windows(titled("Message Alarm!")), 20)
+        self.assertTrue(windows, self.display.window_list())
+        # Each one a title bar's height down and right of the one before, all on the screen.
+        places = sorted(geometry(self.display, w)[:2] for w in windows)
+        title_bar = self.display.frame_extents(windows[0])[2]
+        self.assertGreater(title_bar, 10)
+        for (x0, y0), (x1, y1) in zip(places, places[1:]):
+            self.assertEqual((x1 - x0, y1 - y0), (title_bar, title_bar), places)
 
 
 if __name__ == "__main__":
