@@ -96,6 +96,8 @@ void AlarmTable::loadFile(const std::string &path, const std::string &what)
     }
     if (fd < 0)
         raiseIoError(errno, what, readErrorText(path, errno));
+    struct stat st = {};
+    m_fileTime = ::fstat(fd, &st) == 0 ? std::optional<std::int64_t>(st.st_mtime) : std::nullopt;
     std::vector<char> data(kFileSize);
     const ssize_t got = readFully(fd, data.data(), data.size());
     const int readErr = errno;

@@ -5,12 +5,14 @@
 #include "app/application/ClockView.h"
 #include "app/application/WindowRegister.h"
 #include "common/EInOutError.h"
+#include "common/TimeText.h"
 #include "hotkey/AnnounceTimeHotKey.h"
 #include "hotkey/EHookError.h"
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/KeyCode.h"
 #include "platform/Clock.h"
 #include "platform/ProgramRestart.h"
+#include "platform/SystemClock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -29,6 +31,9 @@ Application::Application(std::string dataFolder, const ClockServices &services)
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
     m_alarmPasses.setRunsRecorded([this] { recordRuns(); });
+    m_alarmPasses.setPassedOver([this](const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup) {
+        passedOver(passed, atStartup);
+    });
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
     // A sound device that cannot be opened is said once (and again after it has worked in between).
@@ -84,6 +89,8 @@ void Application::FormCreate(ClockView &view)
             m_windows->setHints(m_state.settings.ShowHints, m_state.settings.BHints);
         m_tick.AlarmInitPending = true;
         m_state.alarmTable.LoadAlarmTable(m_state.alarmFilePath());
+        if (const auto written = m_state.alarmTable.loadedFileTime())
+            m_alarmPasses.setLastRunning(SystemClock::localTime(static_cast<time_t>(*written), 0));
         m_state.settingsFile.rereadStayOnTop(m_state.settings);
         view.setStayOnTop(m_state.settings.StayOnTop);
         view.RestorePlacement();
@@ -155,6 +162,22 @@ void Application::recordRuns()
             std::fprintf(stderr, "horavox: %s\n", e.what());
         m_runWriteError = e.what();
     }
+}
+
+void Application::passedOver(const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup)
+{
+    std::string text =
+        std::string(passed.size() == 1 ? "This once-only alarm" : "These once-only alarms") +
+        (atStartup ? " came while the clock was not running" : " came while the computer slept") +
+        " and did not run:";
+    for (const AlarmPasses::PassedOver &alarm : passed)
+        text += "\n" + FormatDateTime(kTimeFormat, alarm.minute) + "  " +
+                FormatDateTime(kShortDateFormat, alarm.minute) + "  " + alarm.text;
+    // Before the window is up it waits for it, as every start-up notice does.
+    startupNotice(text);
+    // Said once: the file's new time shows that the clock has run past them.
+    if (atStartup)
+        recordRuns();
 }
 
 void Application::announceRequest()

@@ -153,6 +153,8 @@ private:
 
     // Alarms ran: the alarm file is written at once.
     void recordRuns();
+    // Once-only alarms passed over: one box names them all.
+    void passedOver(const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup);
 
     // The desktop tells of another active window or a new title: the title-bar step runs at once.
     void titleBarChanged();

@@ -97,10 +97,21 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     m_runsMade = false;
     const std::int64_t current = minuteNumber(check.CurrentMinute);
 
+    m_passed.clear();
     if (check.startupPass) {
+        const std::int64_t lastRunning = m_lastRunning ? minuteNumber(*m_lastRunning) : kNoMinute;
         for (int k = 1; k <= AlarmTable::kSlots; ++k) {
-            m_actions.adoptStoredSlot(m_table[k]);
-            nextRunAtStartup(m_table[k], m_settings.AutoStart, check.CurrentMinute);
+            TAlarmRec &slot = m_table[k];
+            m_actions.adoptStoredSlot(slot);
+            nextRunAtStartup(slot, m_settings.AutoStart, check.CurrentMinute);
+            // Its minute came after the clock last ran and before now, it did not run, and it is not
+            // caught up now.
+            if (slot.Kind == Once && slot.Active != 0 && lastRunning != kNoMinute) {
+                const std::int64_t own = ownMinute(slot);
+                if (own != kNoMinute && own > lastRunning && own < current &&
+                    minuteNumber(slot.NextRun) != current && !alreadyFired(slot))
+                    m_passed.push_back({slot.NextRun, std::string(slot.Text.bytes())});
+            }
         }
     }
 
@@ -145,6 +156,15 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
     }
     if (m_runsMade && m_runsRecorded)
         m_runsRecorded();
+    if (!m_passed.empty() && m_passedOver)
+        m_passedOver(m_passed, check.startupPass);
+}
+
+std::int64_t AlarmPasses::ownMinute(const TAlarmRec &slot)
+{
+    TAlarmRec own = slot;
+    ComputeNextRun(own, false, slot.OnceDate);
+    return own.NextRun == kNeverDue ? kNoMinute : minuteNumber(own.NextRun);
 }
 
 void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime currentMinute)
@@ -169,5 +189,9 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime cur
     // A long sleep: the start-up rule. With "Auto Start" an alarm whose window is open now is moved to
     // this minute and runs in the fire test that follows; every other one just gets its next run, which
     // is this minute when the alarm falls due in it.
+    const TDateTime own = slot.NextRun;
     nextRunFromMinute(slot, m_settings.AutoStart, currentMinute);
+    // A once-only alarm not caught up now never runs: the user is told.
+    if (slot.Kind == Once && minuteNumber(slot.NextRun) != minuteNumber(currentMinute))
+        m_passed.push_back({own, std::string(slot.Text.bytes())});
 }

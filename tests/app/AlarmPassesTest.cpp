@@ -2,6 +2,7 @@
 #include "app/firing/AlarmPasses.h"
 #include "AlarmFixture.h"
 #include "alarms/AlarmTable.h"
+#include "common/TimeText.h"
 #include "platform/FakeClock.h"
 
 #include <optional>
@@ -351,4 +352,60 @@ TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
     restart();
     check(at(9, 0, 13), true);
     EXPECT_EQ(messages(), all);
+}
+
+// Once-only alarms whose minute went by in a sleep, or while the clock did not run, never run: they are
+// told once, all of one check together; a caught-up one and one already run are not.
+TEST_F(AlarmPassesTest, OnceOnlyAlarmsPassedOverAreToldOnceTogether)
+{
+    std::vector<std::pair<std::vector<std::string>, bool>> told;
+    const auto listen = [&] {
+        passes->setPassedOver([&](const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup) {
+            std::vector<std::string> texts;
+            for (const auto &p : passed)
+                texts.push_back(FormatDateTime(kDateTimeFormat, p.minute) + " " + p.text);
+            told.emplace_back(texts, atStartup);
+        });
+    };
+    const auto once = [&](int k, const char *text, int hour, int day = 6) -> TAlarmRec & {
+        TAlarmRec &rec = daily(k, text, hour, 0);
+        rec.Kind = Once;
+        rec.OnceDate = encodeDate(2024, 5, day);
+        return rec;
+    };
+    once(1, "Dentist", 9);
+    once(2, "Call back", 10);
+    once(3, "Later", 14);
+    daily(4, "Every day", 9, 30);
+    listen();
+    check(at(8, 0), true);
+    check(at(12, 0)); // asleep from 8:00 to 12:00
+    check(at(12, 1));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first,
+              (std::vector<std::string>{"5/06/24 9:00 AM Dentist", "5/06/24 10:00 AM Call back"}));
+    EXPECT_FALSE(told[0].second);
+    EXPECT_TRUE(host.messages.empty());
+
+    // Started on the next day, the clock having last run at 12:01: "Later" came in between. The ones
+    // told in the sleep came before that and are not told again.
+    restart();
+    listen();
+    passes->setLastRunning(at(12, 1));
+    told.clear();
+    check(at(8, 0, 7), true);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, std::vector<std::string>{"5/06/24 2:00 PM Later"});
+    EXPECT_TRUE(told[0].second);
+
+    // With Auto Start, one inside its window is caught up instead (stop 12:00 as the fixture sets it).
+    restart();
+    listen();
+    told.clear();
+    settings.AutoStart = true;
+    once(5, "Caught up", 11, 7);
+    passes->setLastRunning(at(8, 0, 7));
+    check(at(11, 30, 7), true);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(messages().back(), "Caught up");
 }

@@ -145,6 +145,26 @@ TEST_F(ApplicationTest, ASecondCopyIsAnsweredAtOnce)
     EXPECT_EQ(fakes.sound.sequences.size(), before + 1);
 }
 
+// Once-only alarms passed over in a sleep are named in one box, with their time and date.
+TEST_F(ApplicationTest, OnceOnlyAlarmsPassedOverInASleepAreNamedInOneBox)
+{
+    TAlarmRec dentist = dailyAlarm("Dentist", 9, 0);
+    dentist.Kind = Once;
+    dentist.OnceDate = encodeDate(2024, 5, 6);
+    TAlarmRec call = dentist;
+    call.Text.assign("Call back");
+    call.StartTime = encodeTime(10, 15);
+    start(on(6, 8, 0), {dentist, call});
+    app->showStartupNotices();
+    tickAt(on(6, 8, 0));
+    tickAt(on(6, 12, 0, 2));
+    tickAt(on(6, 12, 1));
+    EXPECT_EQ(windows.errors, std::vector<std::string>{"These once-only alarms came while the computer slept "
+                                                       "and did not run:\n9:00 AM  05/06/24  Dentist\n"
+                                                       "10:15 AM  05/06/24  Call back"});
+    EXPECT_TRUE(messages().empty());
+}
+
 // A disk without room: a failed alarm write holds the close up only when it loses a change of the alarms;
 // the runs' bookkeeping is written after the runs and its failure loses nothing the user made.
 TEST_F(ApplicationTest, AFailedAlarmWriteHoldsUpOnlyWhenAlarmsChanged)

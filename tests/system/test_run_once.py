@@ -1,9 +1,11 @@
 """Each run of an alarm is made once, whatever starts the clock again within its minute: a DOS line's
 restart, a close and a start, a kill; an alarm whose run was not made runs once at a start in its minute."""
+import datetime
 import os
 import signal
 import stat
 import sys
+import time
 import unittest
 
 from harness import RECORD, ClockTestCase, Clock, alarm_file, counted, daily, titled, wait_for
@@ -116,6 +118,57 @@ class RunOnceTest(ClockTestCase):
         self.clock.write_file("Alarm.REc", bytes(data), "wb")
         self.start_again_within_the_minute()
         self.assertEqual(sorted(self.runs()), ["daily", "every", "fresh", "once", "recurs"])
+
+
+class PassedOverTest(ClockTestCase):
+    def tearDown(self):
+        for w in self.display.windows(titled("Message Alarm!")):
+            self.display.run(["xdotool", "windowkill", str(w)])
+        super().tearDown()
+
+    def test_once_only_alarms_passed_over_in_a_sleep_are_told_in_one_box(self):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
+        self.clock.write_file("Alarm.REc", alarm_file([alarm("Dentist", 1, hour=10, once_date=MONDAY),
+                                                       alarm("Call back", 1, hour=10, minute=15,
+                                                             once_date=MONDAY),
+                                                       daily("Awake", 9, 0)]), "wb")
+        self.clock.start()
+        self.clock.main_window()
+        # The clock has checked 9:00; then asleep until noon: its next check finds three hours gone.
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 20), self.clock.log_text())
+        self.clock.move_clock_to("2024-05-06 12:00:05")
+        box = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 90)
+        self.assertTrue(box, self.clock.log_text())
+        self.assertIn("These once-only alarms came while the computer slept and did not run:\n"
+                      "10:00 AM  05/06/24  Dentist\n10:15 AM  05/06/24  Call back", self.clock.log_text())
+        self.assertEqual(len(self.display.windows(titled("Message Alarm!"))), 1)
+
+    def test_once_only_alarms_that_came_while_the_clock_was_not_running_are_told_at_start_up(self):
+        # The real clock: the alarm file was last written two hours ago, the alarm was an hour ago.
+        self.clock = Clock(PROGRAM, self.display)
+        hour_ago = datetime.datetime.now() - datetime.timedelta(hours=1)
+        day = (hour_ago.date() - datetime.date(1899, 12, 30)).days
+        self.clock.write_file("Alarm.REc", alarm_file([alarm("Missed it", 1, hour=hour_ago.hour,
+                                                             minute=hour_ago.minute, once_date=day)]), "wb")
+        written = time.time() - 2 * 3600
+        os.utime(os.path.join(self.clock.home, "Alarm.REc"), (written, written))
+        self.clock.start()
+        self.clock.main_window()
+        box = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 30)
+        self.assertTrue(box, self.clock.log_text())
+        self.assertIn("This once-only alarm came while the clock was not running and did not run:\n" +
+                      "%d:%02d %s  %s  Missed it" % ((hour_ago.hour + 11) % 12 + 1, hour_ago.minute,
+                                                     "AM" if hour_ago.hour < 12 else "PM",
+                                                     hour_ago.strftime("%m/%d/%y")), self.clock.log_text())
+        # Said once: started again, nothing more.
+        self.display.run(["xdotool", "key", "--window", str(box[0]), "Return"])
+        self.assertEqual(self.clock.close_through_wm(), 0)
+        self.clock.log.close()
+        self.clock.start()
+        self.clock.main_window()
+        self.clock.start_second()  # a tick has run when the second copy is answered
+        self.assertTrue(self.clock.wait_until_quiet(1.0))
+        self.assertEqual(self.clock.log_text().count("did not run"), 0, self.clock.log_text())
 
 
 if __name__ == "__main__":
