@@ -6,6 +6,7 @@
 #include "app/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -36,6 +37,22 @@ QIcon checkMarkIcon()
     const QPointF mark[] = {{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
     painter.drawPolyline(mark, 3);
     return QIcon(pixmap);
+}
+
+// The window manager's title bar as a framed window of ours shows it (the one before, unless it is not
+// framed yet, as when several open in one tick: then another, such as the main window); the style's
+// height where no window has a frame to go by (or only a border).
+int titleBarHeight(const QWidget *before)
+{
+    const int styled = before->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const auto framed = [](const QWidget *w) { return w->geometry().top() - w->frameGeometry().top(); };
+    if (framed(before) >= styled / 2)
+        return framed(before);
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && framed(w) >= styled / 2)
+            return framed(w);
+    }
+    return styled;
 }
 
 } // namespace
@@ -94,11 +111,7 @@ TMsgAlrm *TMsgAlrm::open(Sound &sound, const std::string &text, const std::strin
     // the one before that is still open, and back to the centre where that would leave the screen.
     static QPointer<TMsgAlrm> before;
     if (before && before->isVisible()) {
-        // The window manager's title bar as the frame shows it; the style's height where there is no
-        // frame to go by (or only a border).
-        const int styled = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
-        const int framed = before->geometry().top() - before->frameGeometry().top();
-        const int step = framed >= styled / 2 ? framed : styled;
+        const int step = titleBarHeight(before);
         const QPoint next = before->pos() + QPoint(step, step);
         const QScreen *screen = before->screen();
         const QRect frame = before->frameGeometry().translated(next - before->pos());
