@@ -28,6 +28,30 @@ protected:
         return rec;
     }
 
+    // Every `count` minutes (unit 1) or hours (unit 2) from hour:00, every day.
+    TAlarmRec &every(int k, const char *text, int hour, int count, int unit = 1)
+    {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.Kind = Every;
+        rec.StartTime = encodeTime(hour, 0);
+        rec.EveryCount = static_cast<std::int16_t>(count);
+        rec.EveryUnit = static_cast<std::int16_t>(unit);
+        rec.EveryDays = 8;
+        return rec;
+    }
+    // On every day of a day code (1-7 one weekday, 8 Weekday) at hour:00.
+    TAlarmRec &recurs(int k, const char *text, int days, int hour)
+    {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.Kind = Recurs;
+        rec.Which = 1;
+        rec.RecursDays = static_cast<std::int16_t>(days);
+        rec.StartTime = encodeTime(hour, 0);
+        return rec;
+    }
+
     // One minute check as the tick makes it, a few milliseconds into the minute.
     void check(TDateTime minute, bool startup = false)
     {
@@ -115,13 +139,7 @@ TEST_F(AlarmPassesTest, StartupPassCatchesUpWithAutoStartAndAdoptsStoredInstance
 TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
 {
     daily(1, "Missed", 9, 0);
-    TAlarmRec &every = table[2];
-    every = alarm("Every minute");
-    every.Kind = Every;
-    every.StartTime = encodeTime(8, 0);
-    every.EveryCount = 1;
-    every.EveryUnit = 1;
-    every.EveryDays = 8;
+    const TAlarmRec &minutely = every(2, "Every minute", 8, 1);
     // The first check's own minute is due, however far into it the check comes.
     check(at(8, 58), true);
     EXPECT_EQ(messages(), std::vector<std::string>{"Every minute"});
@@ -133,7 +151,7 @@ TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
               (std::vector<std::string>{"Every minute", "Every minute", "Missed", "Every minute"}));
     EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
     EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
-    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 6)));
+    EXPECT_EQ(minuteNumber(minutely.NextRun), minuteNumber(at(9, 6)));
 }
 
 TEST_F(AlarmPassesTest, DaylightSavingJumpRunsTheSkippedHour)
@@ -249,23 +267,9 @@ TEST_F(AlarmPassesTest, AnEverySeriesLateRunIsMadeWhenItsStopTimeHasCome)
 // series' grid reaches): that minute's run is made at once, not passed over.
 TEST_F(AlarmPassesTest, RunsOfTheCheckedMinuteAreMadeAtStartUpAndAfterALongSleep)
 {
-    const auto series = [&](int k, const char *text, int startHour, int count, int unit) {
-        TAlarmRec &rec = table[k];
-        rec = alarm(text);
-        rec.Kind = Every;
-        rec.StartTime = encodeTime(startHour, 0);
-        rec.EveryCount = static_cast<std::int16_t>(count);
-        rec.EveryUnit = static_cast<std::int16_t>(unit);
-        rec.EveryDays = 8;
-    };
-    TAlarmRec &weekdays = table[1];
-    weekdays = alarm("Weekdays at 7");
-    weekdays.Kind = Recurs;
-    weekdays.Which = 1;
-    weekdays.RecursDays = 8;
-    weekdays.StartTime = encodeTime(7, 0);
-    series(2, "Every 15 minutes from 7", 7, 15, 1);
-    series(3, "Every hour from 0", 0, 1, 2);
+    recurs(1, "Weekdays at 7", 8, 7);
+    every(2, "Every 15 minutes from 7", 7, 15);
+    every(3, "Every hour from 0", 0, 1, 2);
     check(at(7, 0), true);
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"Weekdays at 7", "Every 15 minutes from 7", "Every hour from 0"}));
@@ -311,19 +315,8 @@ TEST_F(AlarmPassesTest, AOnceOnlyAlarmCaughtUpOrRunBeforeARestartDoesNotRunWhenI
 TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
 {
     daily(1, "Daily", 9, 0);
-    TAlarmRec &every = table[2];
-    every = alarm("Every 5 minutes");
-    every.Kind = Every;
-    every.StartTime = encodeTime(9, 0);
-    every.EveryCount = 5;
-    every.EveryUnit = 1;
-    every.EveryDays = 8;
-    TAlarmRec &recurs = table[3];
-    recurs = alarm("Mondays");
-    recurs.Kind = Recurs;
-    recurs.Which = 1;
-    recurs.RecursDays = 2;
-    recurs.StartTime = encodeTime(9, 0);
+    const TAlarmRec &fiveMinutes = every(2, "Every 5 minutes", 9, 5);
+    const TAlarmRec &mondays = recurs(3, "Mondays", 2, 9);
     daily(4, "Once", 9, 0).Kind = Once;
     table[4].OnceDate = encodeDate(2024, 5, 6);
     const std::vector<std::string> all{"Daily", "Every 5 minutes", "Mondays", "Once"};
@@ -331,7 +324,7 @@ TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
     check(at(8, 59), true);
     check(at(9, 0));
     ASSERT_EQ(messages(), all);
-    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 5)));
+    EXPECT_EQ(minuteNumber(fiveMinutes.NextRun), minuteNumber(at(9, 5)));
     for (bool autoStart : {false, true}) {
         settings.AutoStart = autoStart;
         restart();
@@ -339,8 +332,8 @@ TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
         EXPECT_EQ(messages(), all) << "Auto Start " << autoStart;
     }
     EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
-    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 5)));
-    EXPECT_EQ(minuteNumber(recurs.NextRun), minuteNumber(at(9, 0, 13)));
+    EXPECT_EQ(minuteNumber(fiveMinutes.NextRun), minuteNumber(at(9, 5)));
+    EXPECT_EQ(minuteNumber(mondays.NextRun), minuteNumber(at(9, 0, 13)));
 
     // Next Monday the clock was started before 9:00 and killed then: the file says 9:00, so a start
     // within 9:00 runs them all once.

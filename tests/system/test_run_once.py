@@ -88,24 +88,24 @@ class RunOnceTest(ClockTestCase):
                 alarm(count + " recurs", 2, which=1, recurs_days=2),
                 alarm(count + " once", 1, once_date=MONDAY)]
 
-    def test_closed_and_started_again_within_the_minute_nothing_runs_again(self):
+    def run_the_four_kinds(self):
+        """A clock started just before 9:00 has run one alarm of each kind at 9:00; returns the program."""
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
         count = self.counting_program()
         self.clock.write_file("Alarm.REc", alarm_file(self.kinds(count) + [daily("Checked", 9, 1)]), "wb")
         self.clock.start()
         self.clock.main_window()
         self.assertTrue(wait_for(lambda: len(self.runs()) == 4, 20), self.runs())
+        return count
+
+    def test_closed_and_started_again_within_the_minute_nothing_runs_again(self):
+        self.run_the_four_kinds()
         self.assertEqual(self.clock.close_through_wm(), 0)
         self.start_again_within_the_minute()
         self.assertEqual(sorted(self.runs()), ["daily", "every", "once", "recurs"])
 
     def test_killed_after_the_runs_and_started_within_the_minute_runs_only_what_had_not_run(self):
-        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
-        count = self.counting_program()
-        self.clock.write_file("Alarm.REc", alarm_file(self.kinds(count) + [daily("Checked", 9, 1)]), "wb")
-        self.clock.start()
-        self.clock.main_window()
-        self.assertTrue(wait_for(lambda: len(self.runs()) == 4, 20), self.runs())
+        count = self.run_the_four_kinds()
         # The runs are in the file a moment after they were made: the Daily alarm's next run is tomorrow.
         next_run = lambda: RECORD.unpack(self.clock.read_file("Alarm.REc", "rb")[:261])[-5]
         self.assertTrue(wait_for(lambda: abs(next_run() - (NINE + 1)) < 1e-6, 5), next_run())
