@@ -24,7 +24,8 @@ class AlarmFiringTest(ClockTestCase):
             daily("CMD 15MIN", 9, 0),
         ]
         self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
-        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
+        # Seconds shown, so that the clock wakes each second and sees the move of its clock at once.
+        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n[Options]\nShow Sec=True\n")
         self.clock.start()
         self.clock.main_window()
         self.clock.move_clock_to("2024-05-06 08:59:57")

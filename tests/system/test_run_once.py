@@ -14,6 +14,8 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
 MONDAY = 45418  # 6 May 2024
 NINE = MONDAY + 9 / 24.0
+# Seconds shown: the clock then wakes every second and sees at once where the test moves its clock.
+EVERY_SECOND = "[Options]\nShow Sec=True\n"
 
 
 def alarm(text, kind, hour=9, minute=0, once_date=0.0, which=1, recurs_days=1, every=(1, 1, 1), next_run=0.0):
@@ -67,6 +69,7 @@ class RunOnceTest(ClockTestCase):
         count = self.counting_program(seconds=1)
         self.clock.write_file("Alarm.REc", alarm_file([daily("DOS %s dos" % count, 9, 0), daily("Checked", 9, 1)]),
                               "wb")
+        self.clock.write_file("Horavox.ini", EVERY_SECOND)
         self.clock.start()
         first = self.window_pid(self.clock.main_window())
         self.assertEqual(self.clock.proc.wait(30), 0, self.clock.log_text())
@@ -93,6 +96,7 @@ class RunOnceTest(ClockTestCase):
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 08:59:57")
         count = self.counting_program()
         self.clock.write_file("Alarm.REc", alarm_file(self.kinds(count) + [daily("Checked", 9, 1)]), "wb")
+        self.clock.write_file("Horavox.ini", EVERY_SECOND)
         self.clock.start()
         self.clock.main_window()
         self.assertTrue(wait_for(lambda: len(self.runs()) == 4, 20), self.runs())
@@ -132,12 +136,13 @@ class PassedOverTest(ClockTestCase):
                                                        alarm("Call back", 1, hour=10, minute=15,
                                                              once_date=MONDAY),
                                                        daily("Awake", 9, 0)]), "wb")
+        self.clock.write_file("Horavox.ini", EVERY_SECOND)
         self.clock.start()
         self.clock.main_window()
         # The clock has checked 9:00; then asleep until noon: its next check finds three hours gone.
         self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 20), self.clock.log_text())
         self.clock.move_clock_to("2024-05-06 12:00:05")
-        box = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 90)
+        box = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 20)
         self.assertTrue(box, self.clock.log_text())
         self.assertIn("These once-only alarms came while the computer slept and did not run:\n"
                       "10:00 AM  05/06/24  Dentist\n10:15 AM  05/06/24  Call back", self.clock.log_text())
