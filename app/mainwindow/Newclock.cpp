@@ -531,8 +531,11 @@ void TMain::shrinkClockFont()
 
 void TMain::armTimer()
 {
-    m_wake =
-        nextTickWake(m_app.clock().Now(), m_app.needsEverySecond() ? WakeStep::Second : WakeStep::Minute);
+    // The first tick comes within a second whatever the display needs: it is the minute check of the
+    // start-up minute, which runs an alarm due in it (at the next whole minute that one would be gone).
+    const bool firstTick = m_app.tick().LastMinute == 100;
+    m_wake = nextTickWake(m_app.clock().Now(),
+                          m_app.needsEverySecond() || firstTick ? WakeStep::Second : WakeStep::Minute);
     Timer1.start(m_wake.delayMsec);
 }
 
