@@ -403,11 +403,12 @@ TEST_F(QuietHoursTickTest, ASecondCopyStillSpeaksInTheQuietHoursAndThroughTheSer
                              "Hours]\nQuiet=True\nFrom=23:00\nTo=6:00\n");
     app->setSpeechService(&speech);
     EXPECT_FALSE(spokeAt(on(6, 23, 15, 1)));
-    app->announceRequest();
-    EXPECT_TRUE(spokeAt(on(6, 23, 15, 2)));
+    fakes.clock.set(on(6, 23, 15, 2));
+    app->announceRequest(); // spoken at once
     ASSERT_EQ(speech.said.size(), 1u);
     EXPECT_EQ(speech.said[0].text, "vingt-trois heures quinze");
     EXPECT_EQ(speech.said[0].language, "fr");
+    speech.finishSpeaking();
     EXPECT_TRUE(spokeAt(on(7, 6, 0, 1)));
 }
 
