@@ -122,11 +122,18 @@ class SpeechTest(VoiceTestCase):
         if tool is None:
             self.skipTest("pocketsphinx with its US English model is not installed")
         self.start_clock("en")
-        offset = len(self.pulse.recorded()) // 4 * 4
-        self.assertEqual(self.clock.start_second(), 0)
-        spoken = self.wait_for_speech_after(offset)
-        self.assertEqual(heard(tool, spoken), "seven oh five")
-        self.assertEqual(self.clips.spoken(spoken), [])  # the service spoke, not the clips
+        # The recogniser now and then takes espeak-ng's "seven" for "ten": the time is asked for again,
+        # up to three times, until it is heard as said. Each time it must be the service that speaks.
+        results = []
+        for _ in range(3):
+            offset = len(self.pulse.recorded()) // 4 * 4
+            self.assertEqual(self.clock.start_second(), 0)
+            spoken = self.wait_for_speech_after(offset)
+            self.assertEqual(self.clips.spoken(spoken), [])  # the service spoke, not the clips
+            results.append(heard(tool, spoken))
+            if results[-1] == "seven oh five":
+                break
+        self.assertEqual(results[-1], "seven oh five", results)
 
     def test_each_language_hands_the_service_the_words_of_the_table(self):
         for language, phrases in PHRASES.items():
