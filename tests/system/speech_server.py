@@ -31,8 +31,6 @@ class SpeechServer:
         with open(os.path.join(conf, "speechd.conf"), "w") as f:
             # No symbol preprocessing: the recorder is to see the text exactly as the clock sent it.
             f.write('LogLevel 3\nLogDir "%s"\nAudioOutputMethod "pulse"\n' % self.folder)
-            # A little slower than espeak-ng's brisk default, as a listener who asked for the time would set it.
-            f.write('DefaultRate -30\n')
             f.write('AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\n')
             f.write('AddModule "recorder" "sd_generic" "recorder.conf"\nDefaultModule espeak-ng\n')
             for language in OTHER_LANGUAGES:
