@@ -124,6 +124,7 @@ class SpeechTest(VoiceTestCase):
         self.start_clock("en")
         # The recogniser now and then takes espeak-ng's "seven" for "ten": the time is asked for again,
         # up to three times, until it is heard as said. Each time it must be the service that speaks.
+        # (The test runs first, on a service that has spoken no other language yet.)
         results = []
         for _ in range(3):
             offset = len(self.pulse.recorded()) // 4 * 4
@@ -135,7 +136,7 @@ class SpeechTest(VoiceTestCase):
                 break
         self.assertEqual(results[-1], "seven oh five", results)
 
-    def test_each_language_hands_the_service_the_words_of_the_table(self):
+    def test_other_languages_hand_the_service_the_words_of_the_table(self):
         for language, phrases in PHRASES.items():
             self.start_clock(language)
             for when, phrase in zip(["07:05:10", "12:00:10", "00:30:10"], phrases):
@@ -149,7 +150,7 @@ class SpeechTest(VoiceTestCase):
             self.clock.cleanup()
             self.clock = None
 
-    def test_a_stopped_service_is_said_once_and_the_clips_speak(self):
+    def test_stopped_service_is_said_once_and_the_clips_speak(self):
         self.start_clock("en")
         self.speech.stop()
         try:
