@@ -6,6 +6,7 @@
 #include "alarms/SpinEdit.h"
 #include "app/application/Application.h"
 #include "controls/SpinButton.h"
+#include "controls/ValueLabel.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -280,7 +281,7 @@ void TAlarmSet::buildUpperPanel()
     QPalette black = AlarmWav->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     AlarmWav->setPalette(black);
-    AlarmWav->setAccessibleName(QStringLiteral("Wave file"));
+    ValueLabel::set(AlarmWav, QStringLiteral("Wave file"));
 
     // The start and the stop time: hour, separator, minutes, AM/PM and their spin button.
     buildTimeFields({STimeHour, Edit2, STimeMin, STimeAP, STimeCtrl},
@@ -395,7 +396,7 @@ void TAlarmSet::buildKindRows()
     NextLbl->setObjectName(QStringLiteral("NextLbl"));
     NextLbl->setGeometry(design(268, 172, 149, 16));
     NextLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NextLbl->setAccessibleName(QStringLiteral("Next run"));
+    ValueLabel::set(NextLbl, QStringLiteral("Next run"));
 }
 
 void TAlarmSet::buildButtonsAndList()
@@ -697,6 +698,11 @@ void TAlarmSet::done(int result)
         return;
     writePlacement();
     QDialog::done(result);
+    // The keys go back to the window the dialog came from, also when a question box closed last.
+    if (QWidget *opener = parentWidget()) {
+        opener->window()->activateWindow();
+        opener->window()->raise();
+    }
 }
 
 void TAlarmSet::writePlacement()
