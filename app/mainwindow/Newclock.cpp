@@ -13,6 +13,7 @@
 #include "controls/AnaClock.h"
 #include "controls/ClockAccessible.h"
 #include "controls/TextAccessible.h"
+#include "platform/AccessibleRole.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
@@ -71,6 +72,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));
+    AccessibleRole::set(Panel1, QAccessible::ToolBar);
     Panel1->setAutoFillBackground(true);
     buildSpeedBar();
 
