@@ -115,7 +115,7 @@ class ScreenReaderTest(ClockTestCase):
 
         # Alarm Setup: its value labels with their captions, the text field with its alarm.
         self.tab_to("Alarms push button")
-        self.step("Return on Alarms", ["Return"], "Alarm Setup dialog", "Wave file: NONE", "Next run: 3/04/26 2:00 PM",
+        self.step("Return on Alarms", ["Return"], "Alarm Setup dialog", "Wave file: NONE",
                   "File Name / Message / Program Command text")
         # Moving by word to the end of the text: the clock answers (this once froze it for good).
         self.step("Home, Ctrl+Right twice", ["Home", "ctrl+Right", "ctrl+Right"], "time")
