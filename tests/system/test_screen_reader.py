@@ -144,7 +144,8 @@ class ScreenReaderTest(ClockTestCase):
         # A message alarm reads its message as it appears; Return closes it.
         self.orca.start_step()
         self.clock.move_clock_to("2026-03-04 14:00:00")
-        self.assertTrue(self.orca.wait_to_say("Message Alarm!", "Tea time", "OK push button", timeout=20),
+        # (The clock notices a moved clock by the next whole minute at the latest.)
+        self.assertTrue(self.orca.wait_to_say("Message Alarm!", "Tea time", "OK push button", timeout=75),
                         self.orca.said_since_mark())
         self.steps.append(("message alarm at 2:00 PM", self.orca.said_since_mark()))
         self.step("Return", ["Return"], "Hora Vox frame")
