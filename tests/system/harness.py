@@ -388,9 +388,15 @@ class AccessibilityBus:
         time.sleep(0.5)
 
     def tree(self):
-        out = subprocess.run([self.SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)), "atspi_tree.py")], env=self.env,
-                             capture_output=True, text=True, timeout=60).stdout
-        return [json.loads(line) for line in out.splitlines() if line.strip()]
+        return self.script("atspi_tree.py")
+
+    def script(self, name, timeout=60):
+        """Runs one of the accessibility scripts on this bus; returns its JSON lines, raising when it fails."""
+        done = subprocess.run([self.SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)), name)],
+                              env=self.env, capture_output=True, text=True, timeout=timeout)
+        if done.returncode != 0:
+            raise AssertionError("%s failed:\n%s" % (name, done.stderr[-3000:]))
+        return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
 
     def close(self):
         for p in (self.launcher, self.daemon):
