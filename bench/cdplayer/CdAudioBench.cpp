@@ -6,7 +6,8 @@
 //
 // The sound goes to SDL's disk driver (into /dev/null unless --capture names a file), which paces
 // itself like a device; --driver picks another SDL driver (pulseaudio, alsa) to measure a real one.
-// --minutes sets how long each disc plays for the memory figures (1 unless given; 10 is the goal's).
+// --minutes sets how long each disc plays for the memory figures (1 unless given; 10 is the goal's);
+// --disc raw, toc or flac measures that disc alone.
 #include "bench/support/LoadFigure.h"
 #include "cdplayer/cdio/CdioDevice.h"
 #include "platform/sound/SdlSound.h"
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -92,7 +94,7 @@ bool waitForMode(CdioDevice &cd, CdAudioDevice::Mode mode)
 int main(int argc, char **argv)
 {
     int seconds = 20, minutes = 1;
-    std::string driver = "disk", capture = "/dev/null";
+    std::string driver = "disk", capture = "/dev/null", only;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--seconds") && i + 1 < argc)
             seconds = std::max(2, std::atoi(argv[++i]));
@@ -102,8 +104,12 @@ int main(int argc, char **argv)
             driver = argv[++i];
         else if (!std::strcmp(argv[i], "--capture") && i + 1 < argc)
             capture = argv[++i];
+        else if (!std::strcmp(argv[i], "--disc") && i + 1 < argc)
+            only = argv[++i];
         else {
-            std::fprintf(stderr, "usage: %s [--seconds N] [--minutes M] [--driver NAME] [--capture FILE]\n",
+            std::fprintf(stderr,
+                         "usage: %s [--seconds N] [--minutes M] [--disc raw|toc|flac] [--driver NAME] "
+                         "[--capture FILE]\n",
                          argv[0]);
             return 2;
         }
@@ -136,12 +142,15 @@ int main(int argc, char **argv)
 
     struct Disc
     {
+        const char *key;
         const char *name;
         QString path;
     };
-    const Disc discs[] = {{"raw image (.bin and .cue)", cue},
-                          {"the image through libcdio (.toc)", dir.filePath("bench.toc")},
-                          {"FLAC rip (one .flac and .cue)", flacCue}};
+    std::vector<Disc> discs = {{"raw", "raw image (.bin and .cue)", cue},
+                               {"toc", "the image through libcdio (.toc)", dir.filePath("bench.toc")},
+                               {"flac", "FLAC rip (one .flac and .cue)", flacCue}};
+    if (!only.empty())
+        std::erase_if(discs, [&](const Disc &disc) { return disc.key != only; });
 
     std::printf("CD device through SdlSound (SDL driver %s), %d s each\n", driver.c_str(), seconds);
     for (const Disc &disc : discs) {
