@@ -6,7 +6,7 @@
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
 #include "cdplayer/cdio/CdioDevice.h"
-#include "hotkey/x11/XcbMacroEngine.h"
+#include "hotkey/portal/HotKeyEngines.h"
 #include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
@@ -123,9 +123,10 @@ int main(int argc, char *argv[])
     CdioDevice cd(sound);
     QtClipSource clips;
     XcbDesktop desktop;
-    XcbMacroEngine macroEngine;
-    Application app(folder,
-                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
+    HotKeyEngines hotKeys(HotKeyEngines::sessionFromEnvironment());
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, hotKeys.engine(),
+                                          cd, elapsed});
+    hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
