@@ -63,7 +63,7 @@ class SessionBus:
                                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def accessible(self, *args):
-        """atspi_tree.py's or atspi_press.py's answer for the program's windows."""
+        """What atspi_tree.py or atspi_act.py answers about the program's windows."""
         return subprocess.run([SYSTEM_PYTHON] + list(args), env=self.env, capture_output=True, text=True,
                               timeout=60).stdout
 
