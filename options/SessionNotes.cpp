@@ -46,7 +46,7 @@ QLabel *titleBar(QWidget *parent)
         return note("TitleBarNeedsX11", QStringLiteral("The title bar options need an X11 display."), parent);
     if (waylandSession())
         return note("TitleBarXWaylandOnly",
-                    QStringLiteral("On this Wayland desktop they reach only the programs that run "
+                    QStringLiteral("On this Wayland desktop they decorate only the programs that run "
                                    "through XWayland."),
                     parent);
     return nullptr;
@@ -56,8 +56,8 @@ QLabel *stayOnTop(QWidget *parent)
 {
     if (!waylandSession())
         return nullptr;
-    return note("StayOnTopMayBeRefused", QStringLiteral("On a Wayland desktop the desktop may refuse it."),
-                parent);
+    return note("StayOnTopMayBeRefused",
+                QStringLiteral("The Wayland desktop may refuse to keep the clock on top."), parent);
 }
 
 } // namespace SessionNotes

@@ -5,9 +5,10 @@ and presses and releases the shortcuts as a compositor would when told to on its
 Run with the system's python3 (it has dbus and gi) on the bus of DBUS_SESSION_BUS_ADDRESS.
 Usage: portal_backend.py [--trigger TEXT] [--refuse]
 Input lines: "press ID", "release ID". Output lines: "ready", "bound ID PREFERRED", "closed",
-"portal up", "portal gone"."""
+"sent press ID NS" (NS: when the signal went out, on CLOCK_MONOTONIC), "portal up", "portal gone"."""
 import argparse
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -103,9 +104,11 @@ class Shortcuts(dbus.service.Object):
             return
         session = self.bound[words[1]]
         signal = self.Activated if words[0] == "press" else self.Deactivated
+        # The moment it is sent on the steady clock (CLOCK_MONOTONIC, in ns), for the latency bench.
+        sent = time.monotonic_ns()
         signal(dbus.ObjectPath(session), words[1], dbus.UInt64(GLib.get_real_time() // 1000),
                dbus.Dictionary({}, signature="sv"))
-        say("sent", line.strip())
+        say("sent", line.strip(), sent)
 
 
 def main():
