@@ -126,8 +126,12 @@ class WaylandTest(unittest.TestCase):
         """One run of the clock on the shared data folder."""
         self.clock = Clock(PROGRAM, self.weston, home=self.home, faketime="2026-03-04 07:04:00",
                            extra_env=dict(self.bus.program_env, **env))
-        # Stay on top: the desktop may refuse it, and the clock must go on regardless.
-        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=1\n[Options]\nStay On Top=True\n", mode="a")
+        # Stay on top: the desktop may refuse it, and the clock must go on regardless. Seconds shown: the
+        # clock then wakes each second, and so sees the minute the test moves its clock to (asleep
+        # until the next whole minute, it would wake by the real clock). The second run reads what the
+        # first one saved.
+        if not os.path.exists(os.path.join(self.home, "Horavox.ini")):
+            self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=1\n[Options]\nStay On Top=True\nShow Sec=True\n")
         self.clock.start()
         self.assertTrue(wait_for(lambda: "Hora Vox" in self.windows(), 60),
                         "the clock's window did not show; log:\n" + self.clock.log_text())
