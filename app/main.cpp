@@ -126,7 +126,6 @@ int main(int argc, char *argv[])
     HotKeyEngines hotKeys(HotKeyEngines::sessionFromEnvironment());
     Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, hotKeys.engine(),
                                           cd, elapsed});
-    hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
@@ -150,5 +149,7 @@ int main(int argc, char *argv[])
     else
         mainWindow.show();
     app.showStartupNotices();
+    // The hot key's message about the desktop comes once the window is up, as the other notices do.
+    hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     return qtApp.exec();
 }

@@ -50,6 +50,7 @@ struct PortalMacroEngine::Private
     std::string why;
     bool said = false;
     Report report;
+    std::vector<std::string> unsaid; // said before there was anyone to tell
 
     Private(PortalMacroEngine &e, std::unique_ptr<MacroEngine> f) : engine(e), fallback(std::move(f))
     {
@@ -203,13 +204,17 @@ struct PortalMacroEngine::Private
         const std::string text = HotKeyRouteText::fallback(engine.keyName(entries.front().key), why,
                                                            fallback->hotKeysAvailable()) +
                                  more;
+        tell(text);
+    }
+
+    void tell(const std::string &text)
+    {
+        if (!report) {
+            unsaid.push_back(text);
+            return;
+        }
         QMetaObject::invokeMethod(
-            &context,
-            [this, text] {
-                if (report)
-                    report(text);
-            },
-            Qt::QueuedConnection);
+            &context, [this, text] { report(text); }, Qt::QueuedConnection);
     }
 };
 
@@ -227,6 +232,10 @@ PortalMacroEngine::~PortalMacroEngine()
 void PortalMacroEngine::setReport(Report report)
 {
     d->report = std::move(report);
+    std::vector<std::string> unsaid;
+    unsaid.swap(d->unsaid);
+    for (const std::string &text : unsaid)
+        d->tell(text);
 }
 
 HookHandle PortalMacroEngine::installHook(MacroNotificationWindow *window, const HookSettings &settings)

@@ -22,7 +22,8 @@ public:
     PortalMacroEngine(const PortalMacroEngine &) = delete;
     PortalMacroEngine &operator=(const PortalMacroEngine &) = delete;
 
-    // Where the one message about falling back goes (the error box); said from the event loop.
+    // Where the one message about falling back goes (the error box); said from the event loop, and
+    // kept until there is somewhere to say it.
     void setReport(Report report);
 
     HookHandle installHook(MacroNotificationWindow *window, const HookSettings &settings) override;

@@ -44,8 +44,10 @@ class PortalHotKeyTest(VoiceTestCase):
             self.portal = PortalDesktop(self.bus, backend_args)
         self.clock = Clock(PROGRAM, self.display, faketime=START,
                            extra_env=dict(self.bus.program_env, XDG_SESSION_TYPE="wayland"))
-        # Spoken on the hour only: nothing but the hot key speaks in these minutes.
-        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
+        # Spoken on the hour only: nothing but the hot key speaks in these minutes. No title-bar clock:
+        # the windows keep the titles the tests look for.
+        self.clock.write_file("Horavox.ini",
+                              "[Voice]\nHowOften=60\n[Options]\nTitle Bar Clock=False\nTitle Bar Res=False\n")
         self.clock.start()
         return self.clock.main_window()
 
