@@ -139,7 +139,9 @@ class Display:
             claim.close()
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
+        # An X11 session, whatever the session running the tests is: the hot key takes the X11 grab.
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("XDG_SESSION_TYPE", None)
         self.wm = None
         self.wm_log = None
         if wm:
