@@ -6,7 +6,7 @@
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
 #include "cdplayer/cdio/CdioDevice.h"
-#include "hotkey/x11/XcbMacroEngine.h"
+#include "hotkey/portal/HotKeyEngines.h"
 #include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
@@ -133,9 +133,9 @@ int main(int argc, char *argv[])
     SpeechAwareSound sound(device, speech);
     QtClipSource clips;
     XcbDesktop desktop;
-    XcbMacroEngine macroEngine;
-    Application app(folder,
-                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
+    HotKeyEngines hotKeys(HotKeyEngines::sessionFromEnvironment());
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, hotKeys.engine(),
+                                          cd, elapsed});
     app.setSpeechService(&speech, QtShortTime);
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
@@ -162,5 +162,7 @@ int main(int argc, char *argv[])
     else
         mainWindow.show();
     app.showStartupNotices();
+    // The hot key's message about the desktop comes once the window is up, as the other notices do.
+    hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     return qtApp.exec();
 }
