@@ -1,12 +1,12 @@
 // The alarm editor dialog on the offscreen platform: typing, arrow keys and clicks in the real controls,
 // its questions and file choosers, and the save point when it closes.
 #include "alarms/AlarmTable.h"
-#include "alarms/Alarmst.h"
-#include "alarms/SpinEdit.h"
-#include "app/application/Application.h"
-#include "app/windows/ProgramWindows.h"
-#include "controls/SpinButton.h"
+#include "alarms/widgets/Alarmst.h"
+#include "alarms/widgets/SpinEdit.h"
+#include "controls/widgets/SpinButton.h"
+#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
+#include "shell/windows/ProgramWindows.h"
 #include "tests/alarms/AlarmRecords.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"

@@ -1,6 +1,6 @@
 // The application object with fakes: settings written at the next save point, the start-up steps,
 // alarms across sleeps and clock changes, and the DOS line's close.
-#include "app/application/Application.h"
+#include "core/application/Application.h"
 #include "platform/SystemClock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"

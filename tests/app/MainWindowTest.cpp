@@ -1,8 +1,8 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
-#include "app/application/Application.h"
-#include "app/mainwindow/Newclock.h"
-#include "controls/AnaClock.h"
-#include "controls/ClockPanel.h"
+#include "controls/widgets/AnaClock.h"
+#include "controls/widgets/ClockPanel.h"
+#include "core/application/Application.h"
+#include "shell/mainwindow/Newclock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"

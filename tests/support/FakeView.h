@@ -1,7 +1,7 @@
 // The main window for tests of the application object: records what it was asked to do.
 #pragma once
 
-#include "app/application/ClockView.h"
+#include "core/application/ClockView.h"
 
 #include <string>
 #include <vector>

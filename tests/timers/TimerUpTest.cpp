@@ -1,7 +1,7 @@
 // The count-up window: its controls, the run button, the money button with the rate file, closing,
 // and runs across midnight, a daylight-saving change and a suspend.
 #include "tests/timers/TimerWindowFixture.h"
-#include "timers/Timeup.h"
+#include "timers/widgets/Timeup.h"
 
 #include "platform/help/HelpContext.h"
 
