@@ -8,6 +8,7 @@
 #include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "platform/sound/SoundDecoder.h"
 
 #include <QCheckBox>
@@ -39,7 +40,6 @@
 
 namespace {
 
-constexpr int kDialogHelp = 26;
 constexpr int kDesignWidth = 519, kDesignHeight = 324;
 constexpr int kDesignDpi = 96;
 
@@ -198,7 +198,7 @@ TAlarmSet::TAlarmSet(Application &app, QWidget *parent)
     // A fixed border: a title bar with the close box only.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
-    HelpContext::set(this, kDialogHelp);
+    HelpContext::set(this, HelpTopics::kAlarmSetupHelp);
     // The design is in pixels at 96 dots per inch; a larger font setting grows it all alike.
     m_scale = std::max(1.0, logicalDpiY() / double(kDesignDpi));
     QFont bold = font();

@@ -9,6 +9,7 @@
 #include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QConicalGradient>
@@ -25,8 +26,6 @@ using PlayerControls::fromBytes;
 using PlayerControls::makeButton;
 
 namespace {
-
-constexpr int kHelpContext = 47;
 
 // Image1: a compact disc, drawn so it needs no picture file.
 QPixmap discPicture()
@@ -75,7 +74,7 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     setWindowTitle(QStringLiteral("CD Player"));
     setFixedSize(301, 97);
     // F1 anywhere in the window opens the player's topic.
-    HelpContext::set(this, kHelpContext);
+    HelpContext::set(this, HelpTopics::kCdPlayerHelp);
     QFont bold = font();
     bold.setPointSize(8);
     bold.setBold(true);
@@ -148,10 +147,10 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     connect(Button1, &QPushButton::clicked, this, &TCDPlayer::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TCDPlayer::Button2Click);
     connect(ModeBtn, &QPushButton::clicked, this, &TCDPlayer::ModeBtnClick);
-    connect(Button3, &QPushButton::clicked, this, [this] { m_app.showHelp(kHelpContext); });
+    connect(Button3, &QPushButton::clicked, this, [this] { m_app.showHelp(HelpTopics::kCdPlayerHelp); });
     for (QWidget *w : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
                        static_cast<QWidget *>(ModeBtn), static_cast<QWidget *>(MediaPlayer1)})
-        HelpContext::set(w, kHelpContext);
+        HelpContext::set(w, HelpTopics::kCdPlayerHelp);
 
     // The Tab order of the layout: the transport, then the buttons along the bottom.
     QWidget *previous = MediaPlayer1->button(MediaControl::kShown.front());

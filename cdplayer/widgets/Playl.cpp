@@ -8,6 +8,7 @@
 #include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -18,8 +19,6 @@
 #include <exception>
 
 namespace {
-
-constexpr int kHelpContext = 48;
 
 // The buttons of this window are bold.
 QPushButton *makeButton(QWidget *parent, const char *name, const QString &text, const QString &hint,
@@ -48,7 +47,7 @@ TPlayList::TPlayList(Application &app, QWidget *player) : QDialog(player), m_app
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Play List"));
     setFixedSize(493, 240);
-    HelpContext::set(this, kHelpContext);
+    HelpContext::set(this, HelpTopics::kPlayListHelp);
 
     TracksGroup = new QGroupBox(QStringLiteral("Tracks"), this);
     TracksGroup->setObjectName(QStringLiteral("TracksGroup"));

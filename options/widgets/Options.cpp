@@ -14,6 +14,7 @@
 #include "options/OptionsRules.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "platform/sound/SoundDecoder.h"
 
 #include <QCheckBox>
@@ -41,13 +42,6 @@
 #include <type_traits>
 
 namespace {
-
-// Help context numbers of the pages, the controls and the two dialogs.
-constexpr int kVoicePageHelp = 2;
-constexpr int kDisplayPageHelp = 8;
-constexpr int kControlPageHelp = 17;
-constexpr int kOpenDialogHelp = 7;
-constexpr int kColorDialogHelp = 16;
 
 constexpr QSize kClientSize(418, 284);
 
@@ -202,7 +196,7 @@ TOption::~TOption()
 QWidget *TOption::buildVoicePage()
 {
     auto *page = new QWidget(this);
-    HelpContext::set(page, kVoicePageHelp);
+    HelpContext::set(page, HelpTopics::kVoicePageHelp);
     PlayVoice = named(new QCheckBox(QStringLiteral("Play &Voice"), page), "PlayVoice",
                       "Announce the time at given interval", 1);
     ComboBox1 = named(new QComboBox(page), "ComboBox1");
@@ -259,7 +253,7 @@ QWidget *TOption::buildVoicePage()
 QWidget *TOption::buildDisplayPage()
 {
     auto *page = new QWidget(this);
-    HelpContext::set(page, kDisplayPageHelp);
+    HelpContext::set(page, HelpTopics::kDisplayPageHelp);
     auto *kind = new QWidget(page);
     RadioButton1 = named(new QRadioButton(QStringLiteral("Digital Clock"), kind), "RadioButton1");
     RadioButton2 = named(new QRadioButton(QStringLiteral("Analog Clock"), kind), "RadioButton2");
@@ -334,7 +328,7 @@ QWidget *TOption::buildDisplayPage()
 QWidget *TOption::buildControlPage()
 {
     auto *page = new QWidget(this);
-    HelpContext::set(page, kControlPageHelp);
+    HelpContext::set(page, HelpTopics::kControlPageHelp);
     auto *program = group("Program Options", "ProgramGroup", page);
     StayOnTop = named(new QCheckBox(QStringLiteral("Stay on &Top"), program), "StayOnTop",
                       "Keep Hora Vox on Top of all windows", 18);
@@ -392,10 +386,11 @@ void TOption::buildFileDialog()
     OpenDialog1->setNameFilters({QStringLiteral("Wav Files (*.wav)"),
                                  QStringLiteral("All sound files (%1)").arg(patterns.join(QLatin1Char(' '))),
                                  QStringLiteral("All files (*)")});
-    HelpContext::set(OpenDialog1, kOpenDialogHelp);
+    HelpContext::set(OpenDialog1, HelpTopics::kOpenDialogHelp);
     if (auto *box = OpenDialog1->findChild<QDialogButtonBox *>()) {
         box->addButton(QDialogButtonBox::Help);
-        connect(box, &QDialogButtonBox::helpRequested, this, [] { HelpContext::show(kOpenDialogHelp); });
+        connect(box, &QDialogButtonBox::helpRequested, this,
+                [] { HelpContext::show(HelpTopics::kOpenDialogHelp); });
     }
     connect(OpenDialog1, &QFileDialog::fileSelected, this, [this](const QString &file) {
         guarded([&] {
@@ -413,10 +408,11 @@ void TOption::buildColorDialog()
     ColorDialog1->setObjectName(QStringLiteral("ColorDialog1"));
     ColorDialog1->setOption(QColorDialog::DontUseNativeDialog);
     ColorDialog1->setWindowModality(Qt::WindowModal);
-    HelpContext::set(ColorDialog1, kColorDialogHelp);
+    HelpContext::set(ColorDialog1, HelpTopics::kColorDialogHelp);
     if (auto *box = ColorDialog1->findChild<QDialogButtonBox *>()) {
         box->addButton(QDialogButtonBox::Help);
-        connect(box, &QDialogButtonBox::helpRequested, this, [] { HelpContext::show(kColorDialogHelp); });
+        connect(box, &QDialogButtonBox::helpRequested, this,
+                [] { HelpContext::show(HelpTopics::kColorDialogHelp); });
     }
     connect(ColorDialog1, &QColorDialog::colorSelected, this,
             [this](const QColor &color) { guarded([&] { colorChosen(color); }); });

@@ -3,6 +3,7 @@
 
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/AppIcon.h"
 
 #include <QDialogButtonBox>
@@ -14,8 +15,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kAboutHelp = 52;
 
 QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 {
@@ -31,7 +30,7 @@ QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    HelpContext::set(this, kAboutHelp);
+    HelpContext::set(this, HelpTopics::kAboutHelp);
     setWindowTitle(QStringLiteral("About Hora Vox"));
     // A fixed box: a title and a close button, nothing to minimize or maximize.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

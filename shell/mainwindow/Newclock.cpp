@@ -16,6 +16,7 @@
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/MainWindowAccessible.h"
 #include "shell/mainwindow/SpeedButtonPictures.h"
 
@@ -42,8 +43,6 @@ constexpr int kSpeedBarWidth = 1 + 26 * 7;
 constexpr int kMinClockHeight = 20;
 constexpr QSize kMinClockOnly(60, 20);
 constexpr int kSettleMs = 500;
-// The main window's help context number (the dialogs have theirs; the clock's own windows are 50 up).
-constexpr int kMainWindowHelp = 50;
 
 bool applyBevel(std::int16_t code, PanelBevel &bevel)
 {
@@ -59,7 +58,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
 {
     setObjectName(QStringLiteral("Main"));
     setWindowTitle(QStringLiteral("Hora Vox"));
-    HelpContext::set(this, kMainWindowHelp);
+    HelpContext::set(this, HelpTopics::kMainWindowHelp);
     // The designed place and size: 212 × 131 with the frame, at (268, 144).
     resize(204, 104);
     move(268, 144);

@@ -5,6 +5,7 @@
 
 #include "core/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
+#include "platform/help/HelpTopics.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -19,8 +20,6 @@
 #include <QTimer>
 
 namespace {
-
-constexpr int kMessageAlarmHelp = 51;
 
 // The check mark of the OK button, drawn so it looks the same in every style.
 QIcon checkMarkIcon()
@@ -41,7 +40,7 @@ QIcon checkMarkIcon()
 TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
 {
     setObjectName("MsgAlrm");
-    HelpContext::set(this, kMessageAlarmHelp);
+    HelpContext::set(this, HelpTopics::kMessageAlarmHelp);
     setAttribute(Qt::WA_DeleteOnClose);
     // Only the system menu (close) in the title bar, always above the other windows.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |

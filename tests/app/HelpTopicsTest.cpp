@@ -61,8 +61,8 @@ Numbers numbersOfTheSources()
     static const QRegularExpression inPlace(
         QStringLiteral("(?:HelpContext::set\\([^,;()]+,|HelpContext::show\\(|showHelp\\()\\s*(\\d+)\\s*\\)"));
     Numbers numbers;
-    for (const char *dir :
-         {"core", "shell", "alarms", "options", "timers", "cdplayer", "hotkey", "controls", "placement"}) {
+    for (const char *dir : {"core", "shell", "platform/help", "alarms", "options", "timers", "cdplayer",
+                            "hotkey", "controls", "placement"}) {
         QDirIterator it(QStringLiteral(HORAVOX_SOURCE_DIR "/") + QLatin1String(dir),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

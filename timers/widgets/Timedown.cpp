@@ -7,6 +7,7 @@
 #include "platform/ElapsedClock.h"
 #include "platform/Sound.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "platform/sound/SoundDecoder.h"
 
 #include <QAbstractItemView>
@@ -22,15 +23,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-constexpr int kWindowHelp = 45;
-constexpr int kFieldHelp = 46;
-
-} // namespace
-
 TTimerDown::TTimerDown(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85), kWindowHelp)
+    : TimerWindow(app, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85),
+                  HelpTopics::kTimerDownHelp)
 {
     TimeLeft = displayPanel(QStringLiteral("TimeLeft"), QRect(4, 4, 178, 36));
 
@@ -40,7 +35,7 @@ TTimerDown::TTimerDown(Application &app)
     EditPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     EditPanel->setAutoFillBackground(true);
     EditPanel->setBackgroundRole(QPalette::Base);
-    HelpContext::set(EditPanel, kFieldHelp);
+    HelpContext::set(EditPanel, HelpTopics::kTimerDownFieldHelp);
 
     EditHour = timeField(QStringLiteral("EditHour"), QStringLiteral("Set hours"), 4);
     Edit3 = separator(QStringLiteral("Edit3"), 22);
@@ -56,7 +51,7 @@ TTimerDown::TTimerDown(Application &app)
     SpinTime->downButton()->setToolTip(SpinTime->toolTip());
     SpinTime->upButton()->setAccessibleName(QStringLiteral("Set timer time up"));
     SpinTime->downButton()->setAccessibleName(QStringLiteral("Set timer time down"));
-    HelpContext::set(SpinTime, kFieldHelp);
+    HelpContext::set(SpinTime, HelpTopics::kTimerDownFieldHelp);
     connect(SpinTime, &TSpinButton::upClick, this, &TTimerDown::SpinTimeUpClick);
     connect(SpinTime, &TSpinButton::downClick, this, &TTimerDown::SpinTimeDownClick);
 
@@ -105,7 +100,7 @@ QLineEdit *TTimerDown::timeField(const QString &name, const QString &hint, int x
     edit->setAlignment(Qt::AlignCenter);
     edit->setTextMargins(0, 0, 0, 0);
     setHint(edit, hint);
-    HelpContext::set(edit, kFieldHelp);
+    HelpContext::set(edit, HelpTopics::kTimerDownFieldHelp);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
         showFields(m_state.Fields.edited(*fieldOf(edit), text.toStdString()));

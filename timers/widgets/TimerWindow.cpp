@@ -3,6 +3,7 @@
 
 #include "platform/help/HelpContext.h"
 
+#include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/SpeedButtonPictures.h"
 
 #include <QCloseEvent>
@@ -11,13 +12,6 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QToolButton>
-
-namespace {
-
-// The description's help context, the same in both windows.
-constexpr int kDescriptionHelp = 44;
-
-} // namespace
 
 TimerWindow::TimerWindow(Application &app, const QString &objectName, const QString &caption,
                          QSize clientSize, int helpContext)
@@ -51,7 +45,7 @@ TimerWindow::TimerWindow(Application &app, const QString &objectName, const QStr
     Edit1->setGeometry(4, clientSize.height() - 17, 178, 15);
     Edit1->setFrame(false);
     setHint(Edit1, QStringLiteral("Description"));
-    HelpContext::set(Edit1, kDescriptionHelp);
+    HelpContext::set(Edit1, HelpTopics::kTimerDescriptionHelp);
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -4,6 +4,7 @@
 #include "core/application/Application.h"
 #include "platform/ElapsedClock.h"
 #include "platform/help/HelpContext.h"
+#include "platform/help/HelpTopics.h"
 #include "timers/RateList.h"
 
 #include <QComboBox>
@@ -12,15 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace {
-
-constexpr int kWindowHelp = 42;
-constexpr int kRateHelp = 43;
-
-} // namespace
-
 TTimerUp::TTimerUp(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84), kWindowHelp)
+    : TimerWindow(app, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84),
+                  HelpTopics::kTimerUpHelp)
 {
     Elapsed = displayPanel(QStringLiteral("Elapsed"), QRect(4, 4, 178, 36));
 
@@ -33,7 +28,7 @@ TTimerUp::TTimerUp(Application &app)
     MoneyBox->setMaxVisibleItems(static_cast<int>(RateList::kMaxRates));
     MoneyBox->setEditText(QStringLiteral("99.99"));
     setHint(MoneyBox, QStringLiteral("Dollar Amount Per Hour"));
-    HelpContext::set(MoneyBox, kRateHelp);
+    HelpContext::set(MoneyBox, HelpTopics::kTimerUpRateHelp);
 
     MoneyBtn = speedButton(this, QStringLiteral("MoneyBtn"), TimerPicture::Money,
                            QStringLiteral("Use dollar amount"), QRect(88, 43, 23, 22), Toggle::Yes);
