@@ -7,6 +7,7 @@
 #include "controls/widgets/ClockAccessible.h"
 #include "controls/widgets/ClockPanel.h"
 #include "controls/widgets/ColorResolve.h"
+#include "controls/widgets/SpeedButtonPictures.h"
 #include "core/application/Application.h"
 #include "core/application/WindowRegister.h"
 #include "core/settings/SettingsFile.h"
@@ -18,7 +19,6 @@
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/MainWindowAccessible.h"
-#include "shell/mainwindow/SpeedButtonPictures.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -3,8 +3,8 @@
 
 #include "platform/help/HelpContext.h"
 
+#include "controls/widgets/SpeedButtonPictures.h"
 #include "platform/help/HelpTopics.h"
-#include "shell/mainwindow/SpeedButtonPictures.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

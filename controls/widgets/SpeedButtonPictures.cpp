@@ -1,5 +1,5 @@
 // Each picture is 18 × 18 logical pixels, in the bar's text colour with one accent colour.
-#include "shell/mainwindow/SpeedButtonPictures.h"
+#include "controls/widgets/SpeedButtonPictures.h"
 
 #include <QGuiApplication>
 #include <QPainter>
