@@ -5,11 +5,11 @@
 #include "alarms/AlarmTable.h"
 #include "alarms/widgets/SpinEdit.h"
 #include "controls/widgets/SpinButton.h"
-#include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/ErrorSink.h"
+#include "platform/SoundFormats.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
-#include "platform/sound/SoundDecoder.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -187,11 +187,9 @@ const QStringList kWeekdays = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thur
 
 } // namespace
 
-TAlarmSet::TAlarmSet(Application &app, QWidget *parent)
-    : QDialog(parent), m_app(app),
-      m_editor(app.alarmTable(), app.clock(), *this,
-               AlarmEditor::FileState{app.dataFile(kAlarmFileName), app.alarmTable().loadError(),
-                                      app.creationError()})
+TAlarmSet::TAlarmSet(const AlarmSetContext &context, QWidget *parent)
+    : QDialog(parent), m_profile(context.profile), m_errors(context.errors),
+      m_editor(context.table, context.clock, *this, context.file)
 {
     setObjectName(QStringLiteral("AlarmSet"));
     setWindowTitle(QStringLiteral("Alarm Setup"));
@@ -213,7 +211,7 @@ TAlarmSet::TAlarmSet(Application &app, QWidget *parent)
     buildButtonsAndList();
     connectControls();
     setTabOrderAsDesigned();
-    m_placement = std::make_unique<TPlacement>(this, &m_app.profile(), "AlarmSet");
+    m_placement = std::make_unique<TPlacement>(this, &m_profile, "AlarmSet");
     AlarmText->setFocus();
 }
 
@@ -545,7 +543,7 @@ template <typename Rule> void TAlarmSet::run(Rule &&rule)
     try {
         rule();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_errors.reportError(e.what());
     }
     --m_depth;
     showState();
@@ -639,7 +637,7 @@ void TAlarmSet::showEvent(QShowEvent *event)
     try {
         m_placement->RestorePlacement();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_errors.reportError(e.what());
     }
     run([&] { m_editor.FormActivate(); });
 }
@@ -740,7 +738,7 @@ void TAlarmSet::warn(const std::string &text)
 
 void TAlarmSet::showError(const std::string &text)
 {
-    m_app.reportError(text);
+    m_errors.reportError(text);
 }
 
 QStringList TAlarmSet::programFilters()
@@ -753,7 +751,7 @@ QStringList TAlarmSet::waveFilters()
 {
     // Names on disk may be in either case; the chooser matches them as written.
     QStringList patterns;
-    for (const std::string &ext : SoundDecoder::fileExtensions())
+    for (const std::string &ext : soundFileExtensions())
         patterns << QStringLiteral("*.") + QString::fromStdString(ext)
                  << QStringLiteral("*.") + QString::fromStdString(ext).toUpper();
     return {QStringLiteral("wave files (*.wav *.WAV)"),

@@ -11,7 +11,9 @@
 #include <memory>
 #include <vector>
 
-class Application;
+class Clock;
+class ErrorSink;
+class Profile;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -25,13 +27,24 @@ class TSpinButton;
 class SpinEdit;
 class TPlacement;
 
+// What the alarm editor works with: the application's alarm table, so that a saved alarm is used by
+// the clock at once, and the few services the dialog uses.
+struct AlarmSetContext
+{
+    AlarmTable &table;
+    const Clock &clock;
+    Profile &profile; // "Horavox.ini": the dialog's placement
+    ErrorSink &errors;
+    AlarmEditor::FileState file; // the alarm file and what went wrong reading it at start-up
+};
+
 class TAlarmSet : public QDialog, private AlarmEditorHost
 {
     Q_OBJECT
 
 public:
     // Not yet shown; the first show fills it. Window-modal to parent once opened.
-    TAlarmSet(Application &app, QWidget *parent = nullptr);
+    explicit TAlarmSet(const AlarmSetContext &context, QWidget *parent = nullptr);
     ~TAlarmSet() override;
 
     AlarmEditor &editor() { return m_editor; }
@@ -139,7 +152,8 @@ private:
     void showState();
     void writePlacement();
 
-    Application &m_app;
+    Profile &m_profile;
+    ErrorSink &m_errors;
     AlarmEditor m_editor;
     std::unique_ptr<TPlacement> m_placement;
     double m_scale = 1.0;

@@ -6,8 +6,10 @@
 #include "cdplayer/widgets/PlayerControls.h"
 #include "cdplayer/widgets/Playl.h"
 #include "controls/widgets/Ledgadgt.h"
-#include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/ErrorSink.h"
+#include "platform/HelpDesk.h"
+#include "platform/Profile.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 
@@ -64,7 +66,8 @@ void paintBlack(QWidget *w)
 
 } // namespace
 
-TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(app.player())
+TCDPlayer::TCDPlayer(const CdWindowContext &context)
+    : QWidget(nullptr), m_context(context), m_player(context.player)
 {
     setObjectName(QStringLiteral("CDPlayer"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -147,7 +150,8 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     connect(Button1, &QPushButton::clicked, this, &TCDPlayer::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TCDPlayer::Button2Click);
     connect(ModeBtn, &QPushButton::clicked, this, &TCDPlayer::ModeBtnClick);
-    connect(Button3, &QPushButton::clicked, this, [this] { m_app.showHelp(HelpTopics::kCdPlayerHelp); });
+    connect(Button3, &QPushButton::clicked, this,
+            [this] { m_context.help.showHelp(HelpTopics::kCdPlayerHelp); });
     for (QWidget *w : {static_cast<QWidget *>(Button1), static_cast<QWidget *>(Button2),
                        static_cast<QWidget *>(ModeBtn), static_cast<QWidget *>(MediaPlayer1)})
         HelpContext::set(w, HelpTopics::kCdPlayerHelp);
@@ -170,13 +174,13 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     Timer2->setInterval(CdPlayer::kFastPoll);
     connect(Timer2, &QTimer::timeout, this, &TCDPlayer::Timer2Timer);
 
-    Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "CDPlayer");
+    Placement1 = std::make_unique<TPlacement>(this, &m_context.profile, "CDPlayer");
 
     showTrackNumber("00");
     showTime("00:00");
     // FormCreate: the player is shown here from now on, on the drive the settings name.
     m_player.FormCreate(this);
-    guarded([this] { m_player.openDevice(m_app.profile().readString("CD", "Device", "")); });
+    guarded([this] { m_player.openDevice(m_context.profile.readString("CD", "Device", "")); });
 }
 
 TCDPlayer::~TCDPlayer()
@@ -195,7 +199,7 @@ template <typename F> void TCDPlayer::guarded(F step)
     try {
         step();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_context.errors.reportError(e.what());
     }
 }
 
@@ -236,7 +240,7 @@ void TCDPlayer::FormClose()
         Placement1->SavePlacement();
     } catch (const EAbort &) {
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_context.errors.reportError(e.what());
     }
 }
 
@@ -263,7 +267,7 @@ void TCDPlayer::Button2Click()
     }
     guarded([this] {
         m_player.Button2Click();
-        m_playList = TPlayList::open(m_app, this);
+        m_playList = TPlayList::open(m_context, this);
         connect(m_playList, &QDialog::finished, this, [this] { m_player.showNames(); });
     });
 }
@@ -340,5 +344,5 @@ void TCDPlayer::closePlayList()
 
 void TCDPlayer::showError(const std::string &text)
 {
-    m_app.reportError(text);
+    m_context.errors.reportError(text);
 }

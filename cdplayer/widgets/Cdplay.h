@@ -2,13 +2,13 @@
 #pragma once
 
 #include "cdplayer/CdPlayerView.h"
+#include "cdplayer/widgets/CdWindowContext.h"
 
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class Application;
 class CdPlayer;
 class MediaControl;
 class QFrame;
@@ -26,7 +26,7 @@ class TCDPlayer : public QWidget, private CdPlayerView
 public:
     // A top-level window without a parent that frees itself when closed; it opens the CD device with
     // the "Device" setting of section "CD".
-    explicit TCDPlayer(Application &app);
+    explicit TCDPlayer(const CdWindowContext &context);
     ~TCDPlayer() override;
 
     void Timer2Timer();
@@ -76,7 +76,7 @@ private:
     void closePlayList() override;
     void showError(const std::string &text) override;
 
-    Application &m_app;
+    CdWindowContext m_context;
     CdPlayer &m_player;
     std::unique_ptr<TPlacement> Placement1;
     QPointer<TPlayList> m_playList;

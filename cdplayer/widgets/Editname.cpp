@@ -4,8 +4,8 @@
 #include "cdplayer/NameEditState.h"
 #include "cdplayer/widgets/PlayerControls.h"
 #include "common/Utf8.h"
-#include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/ErrorSink.h"
 #include "platform/help/HelpContext.h"
 
 #include <QEvent>
@@ -15,8 +15,8 @@
 
 #include <exception>
 
-TEdit_Nam::TEdit_Nam(Application &app, NameEditState &names, QWidget *parent)
-    : QDialog(parent), m_app(app), m_names(names)
+TEdit_Nam::TEdit_Nam(Profile &profile, ErrorSink &errors, NameEditState &names, QWidget *parent)
+    : QDialog(parent), m_profile(profile), m_errors(errors), m_names(names)
 {
     setObjectName(QStringLiteral("Edit_Nam"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -54,7 +54,7 @@ TEdit_Nam::TEdit_Nam(Application &app, NameEditState &names, QWidget *parent)
     setTabOrder(NextBtn, OKBtn);
     setTabOrder(OKBtn, HelpBtn);
 
-    Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Edit_Nam");
+    Placement1 = std::make_unique<TPlacement>(this, &m_profile, "Edit_Nam");
 }
 
 TEdit_Nam::~TEdit_Nam() = default;
@@ -68,7 +68,7 @@ void TEdit_Nam::showEvent(QShowEvent *event)
     try {
         Placement1->RestorePlacement();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_errors.reportError(e.what());
     }
     FormActivate();
 }

@@ -5,7 +5,8 @@
 
 #include <memory>
 
-class Application;
+class ErrorSink;
+class Profile;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -20,7 +21,7 @@ public:
     static constexpr int kMaxBytes = 50;
 
     // Window-modal over the play list editor, freed when closed; its changes stay in the buffer.
-    TEdit_Nam(Application &app, NameEditState &names, QWidget *parent);
+    TEdit_Nam(Profile &profile, ErrorSink &errors, NameEditState &names, QWidget *parent);
     ~TEdit_Nam() override;
 
     void PrevBtnClick();
@@ -48,7 +49,8 @@ private:
     // Typing past 50 bytes is cut at the last whole character that fits.
     void EditBoxEdited(const QString &text);
 
-    Application &m_app;
+    Profile &m_profile;
+    ErrorSink &m_errors;
     NameEditState &m_names;
     std::unique_ptr<TPlacement> Placement1;
     bool m_edited = false; // the user changed the text since it was shown

@@ -5,8 +5,8 @@
 #include "cdplayer/widgets/DragListBox.h"
 #include "cdplayer/widgets/Editname.h"
 #include "cdplayer/widgets/PlayerControls.h"
-#include "core/application/Application.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/ErrorSink.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 
@@ -40,7 +40,8 @@ void fill(DragListBox *box, const PlayListRules::Lines &lines)
 
 } // namespace
 
-TPlayList::TPlayList(Application &app, QWidget *player) : QDialog(player), m_app(app), m_player(app.player())
+TPlayList::TPlayList(const CdWindowContext &context, QWidget *player)
+    : QDialog(player), m_context(context), m_player(context.player)
 {
     setObjectName(QStringLiteral("PlayList"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -115,7 +116,7 @@ TPlayList::TPlayList(Application &app, QWidget *player) : QDialog(player), m_app
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
 
-    Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "PlayList");
+    Placement1 = std::make_unique<TPlacement>(this, &m_context.profile, "PlayList");
 }
 
 TPlayList::~TPlayList()
@@ -129,9 +130,9 @@ TEdit_Nam *TPlayList::nameEditor() const
     return m_nameEditor;
 }
 
-TPlayList *TPlayList::open(Application &app, QWidget *player)
+TPlayList *TPlayList::open(const CdWindowContext &context, QWidget *player)
 {
-    auto *editor = new TPlayList(app, player);
+    auto *editor = new TPlayList(context, player);
     editor->QDialog::open();
     return editor;
 }
@@ -150,7 +151,7 @@ void TPlayList::FormShow()
     try {
         Placement1->RestorePlacement();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_context.errors.reportError(e.what());
     }
     m_player.PlayListOpen = true;
     const TDiscRecord &disc = m_player.catalogue().CurrentDisc;
@@ -249,7 +250,7 @@ void TPlayList::Button5Click()
 {
     NameEditState &names = m_player.nameEdit();
     names.startDiscName(m_player.catalogue().CurrentDisc);
-    auto *editor = new TEdit_Nam(m_app, names, this);
+    auto *editor = new TEdit_Nam(m_context.profile, m_context.errors, names, this);
     m_nameEditor = editor;
     connect(editor, &QDialog::finished, this,
             [this] { m_player.nameEdit().takeDiscName(m_player.catalogue().CurrentDisc); });
@@ -265,7 +266,7 @@ void TPlayList::Button6Click()
         return;
     // The play list survives the renaming: it is stored by track, then shown again with the new names.
     PlayListRules::store(disc, m_playList, m_tracks);
-    auto *editor = new TEdit_Nam(m_app, names, this);
+    auto *editor = new TEdit_Nam(m_context.profile, m_context.errors, names, this);
     m_nameEditor = editor;
     connect(editor, &QDialog::finished, this, [this] {
         TDiscRecord &record = m_player.catalogue().CurrentDisc;
@@ -295,7 +296,7 @@ void TPlayList::FormClose()
     const std::string error = m_player.catalogue().SaveDisc();
     m_player.PlayListOpen = false;
     if (!error.empty())
-        m_app.reportError(error);
+        m_context.errors.reportError(error);
     try {
         Placement1->SavePlacement();
     } catch (const std::exception &) {

@@ -2,13 +2,13 @@
 #pragma once
 
 #include "cdplayer/PlayListRules.h"
+#include "cdplayer/widgets/CdWindowContext.h"
 
 #include <QDialog>
 #include <QPointer>
 
 #include <memory>
 
-class Application;
 class CdPlayer;
 class DragListBox;
 class QGroupBox;
@@ -24,10 +24,10 @@ class TPlayList : public QDialog
 
 public:
     // Window-modal over the CD player, freed when closed.
-    TPlayList(Application &app, QWidget *player);
+    TPlayList(const CdWindowContext &context, QWidget *player);
     ~TPlayList() override;
     // Makes one and opens it (never a nested event loop: the player's poll goes on).
-    static TPlayList *open(Application &app, QWidget *player);
+    static TPlayList *open(const CdWindowContext &context, QWidget *player);
 
     void Button1Click(); // Add
     void Button3Click(); // Add all
@@ -71,7 +71,7 @@ private:
     void showPlayList(int current = -1);
     std::vector<int> selectedRows(const DragListBox *box) const;
 
-    Application &m_app;
+    CdWindowContext m_context;
     CdPlayer &m_player;
     std::unique_ptr<TPlacement> Placement1;
     PlayListRules::Lines m_tracks;

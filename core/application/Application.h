@@ -14,6 +14,7 @@
 #include "core/tick/TickHost.h"
 #include "core/titlebar/TitleBar.h"
 #include "hotkey/TMacroSet.h"
+#include "platform/ErrorSink.h"
 #include "voice/Announcer.h"
 
 #include <optional>
@@ -24,7 +25,7 @@
 class ClockView;
 class WindowRegister;
 
-class Application : private TickHost, private SettingsLoadHost, private AlarmHost
+class Application : public ErrorSink, private TickHost, private SettingsLoadHost, private AlarmHost
 {
 public:
     Application(std::string dataFolder, const ClockServices &services);
@@ -104,7 +105,7 @@ public:
     void AnnounceTimeCallback();
 
     // The application's error box (standard error when no window can show it).
-    void reportError(const std::string &text);
+    void reportError(const std::string &text) override;
 
     // The windows opened from the main window's buttons and menus.
     void openOptions();

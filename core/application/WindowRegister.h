@@ -1,10 +1,12 @@
 // The program's windows as the application object opens them; the widgets side implements it.
 #pragma once
 
+#include "platform/HelpDesk.h"
+
 #include <functional>
 #include <string>
 
-class WindowRegister
+class WindowRegister : public HelpDesk
 {
 public:
     virtual ~WindowRegister() = default;
@@ -20,7 +22,7 @@ public:
     virtual void openMessageAlarm(const std::string &text, const std::string &waveFile) = 0;
     virtual void openAbout() = 0;
     // The help window at the topic of a help context number.
-    virtual void showHelp(int context) = 0;
+    void showHelp(int context) override = 0;
     // The application's error box: caption "Hora Vox", the error's text.
     virtual void showError(const std::string &text) = 0;
     // then() runs once no error box is open any more: at once when none is.

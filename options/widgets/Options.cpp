@@ -6,16 +6,15 @@
 #include "controls/widgets/AnaClock.h"
 #include "controls/widgets/ClockPanel.h"
 #include "controls/widgets/ColorResolve.h"
-#include "core/application/Application.h"
 #include "core/settings/SettingsFile.h"
 #include "hotkey/MacroEngine.h"
-#include "hotkey/TMacroSet.h"
 #include "hotkey/widgets/WMacro.h"
 #include "options/OptionsRules.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/ErrorSink.h"
+#include "platform/SoundFormats.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
-#include "platform/sound/SoundDecoder.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -127,12 +126,12 @@ template <typename F> void TOption::guarded(F &&handler)
     try {
         handler();
     } catch (const std::exception &e) {
-        m_app.reportError(e.what());
+        m_context.errors.reportError(e.what());
     }
 }
 
-TOption::TOption(Application &app, QWidget *parent)
-    : QDialog(parent), m_app(app), m_copy(app.settings()), m_customColors(app.dataFile(kCustomColorsFileName))
+TOption::TOption(const OptionsContext &context, QWidget *parent)
+    : QDialog(parent), m_context(context), m_copy(context.settings), m_customColors(context.customColorsFile)
 {
     setObjectName(QStringLiteral("Option"));
     setWindowTitle(QStringLiteral("Program Options"));
@@ -165,7 +164,7 @@ TOption::TOption(Application &app, QWidget *parent)
 
     buildFileDialog();
     buildColorDialog();
-    Placement1 = std::make_unique<TPlacement>(this, &m_app.profile(), "Option");
+    Placement1 = std::make_unique<TPlacement>(this, &m_context.profile, "Option");
 
     // The keyboard order of the tables, page by page, then the buttons.
     const QList<QWidget *> order = {PageControl,  PlayVoice,    ComboBox1,   PlayWave,     WaveFileName,
@@ -222,7 +221,7 @@ QWidget *TOption::buildVoicePage()
 
     HotKeyGroup = group("Voice Hot Key", "HotKeyGroup", page);
     CheckBox2 = named(new QCheckBox(QStringLiteral("&Enabled"), HotKeyGroup), "CheckBox2");
-    MacroEngine &engine = m_app.macroSet().engine();
+    MacroEngine &engine = m_context.keys;
     MacroKeyComboBox1 = named(new TMacroKeyComboBox(engine, HotKeyGroup), "MacroKeyComboBox1");
     MacroKeyComboBox1->setAccessibleName(QStringLiteral("Voice Hot Key"));
     auto *hotKeyLayout = new QGridLayout(HotKeyGroup);
@@ -285,7 +284,7 @@ QWidget *TOption::buildDisplayPage()
     Sample = named(new ClockPanel(page), "Sample", "Sample Clock face", 14);
     Sample->setFixedSize(kSampleWidth, kSampleHeight);
     Sample->setText(QStringLiteral("12:12 PM"));
-    AnalogClock1 = new TAnalogClock(Sample, m_app.clock());
+    AnalogClock1 = new TAnalogClock(Sample, m_context.clock);
     AnalogClock1->setObjectName(QStringLiteral("AnalogClock1"));
     AnalogClock1->setToolTip(Sample->toolTip());
     AnalogClock1->setGeometry(Sample->rect());
@@ -381,7 +380,7 @@ void TOption::buildFileDialog()
     OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
     OpenDialog1->setWindowModality(Qt::WindowModal);
     QStringList patterns;
-    for (const std::string &ext : SoundDecoder::fileExtensions())
+    for (const std::string &ext : soundFileExtensions())
         patterns << QStringLiteral("*.") + QString::fromStdString(ext);
     OpenDialog1->setNameFilters({QStringLiteral("Wav Files (*.wav)"),
                                  QStringLiteral("All sound files (%1)").arg(patterns.join(QLatin1Char(' '))),
@@ -496,12 +495,12 @@ void TOption::FormShow()
 {
     // The handlers of the controls filled here would only store what is already there.
     m_filling = true;
-    const HotKeySettings &hotKey = m_app.hotKey();
+    const HotKeySettings &hotKey = m_context.hotKey;
     CheckBox2->setChecked(hotKey.UseHotKey);
     MacroKeyComboBox1->setEnabled(CheckBox2->isChecked());
     MacroKeyComboBox1->setKeyCode(hotKey.HotKey);
     Placement1->RestorePlacement();
-    m_copy = OptionsWorkingCopy(m_app.settings());
+    m_copy = OptionsWorkingCopy(m_context.settings);
     const TClockSettings &s = m_copy.settings();
 
     RadioButton1->setChecked(s.Digital);
@@ -592,11 +591,12 @@ void TOption::WaveFileNameChange(const QString &text)
 
 void TOption::refuseWaveFile()
 {
-    m_app.reportError("A wave file name can be at most " + std::to_string(kWaveFileChars) +
-                      " characters long; the longer name is not taken, and the clock keeps " +
-                      (m_copy.settings().WaveFile.empty() ? std::string("no wave file")
-                                                          : "\"" + m_copy.settings().WaveFile + "\"") +
-                      ".");
+    m_context.errors.reportError("A wave file name can be at most " + std::to_string(kWaveFileChars) +
+                                 " characters long; the longer name is not taken, and the clock keeps " +
+                                 (m_copy.settings().WaveFile.empty()
+                                      ? std::string("no wave file")
+                                      : "\"" + m_copy.settings().WaveFile + "\"") +
+                                 ".");
 }
 
 void TOption::Button2Click()
@@ -683,7 +683,7 @@ std::optional<int> TOption::spinValue(const QString &text)
 {
     const auto value = WholeNumberOf(text.toStdString());
     if (!value)
-        m_app.reportError(EConvertError::notInteger(text.toStdString()).what());
+        m_context.errors.reportError(EConvertError::notInteger(text.toStdString()).what());
     return value;
 }
 
@@ -753,20 +753,22 @@ void TOption::colorChosen(const QColor &color)
         shown[i] = colorValue(QColorDialog::customColor(static_cast<int>(i)));
     const std::string error = m_customColors.save(MergeDialogColors(m_customBefore, shown));
     if (!error.empty())
-        m_app.reportError(error);
+        m_context.errors.reportError(error);
 }
 
 void TOption::OKBtnClick()
 {
     const TClockSettings settings = m_copy.settings();
     const HotKeySettings hotKey{CheckBox2->isChecked(), MacroKeyComboBox1->keyCode()};
-    Application &app = m_app;
+    // Kept here: the dialog may be gone once it has closed.
+    const auto apply = m_context.apply;
+    ErrorSink &errors = m_context.errors;
     // Closed first, so that an error of the save that follows is shown over the main window.
     accept();
     try {
-        app.applyOptions(settings, hotKey);
+        apply(settings, hotKey);
     } catch (const std::exception &e) {
-        app.reportError(e.what());
+        errors.reportError(e.what());
     }
 }
 

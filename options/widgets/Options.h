@@ -5,9 +5,14 @@
 #include "options/OptionsWorkingCopy.h"
 
 #include <QDialog>
+#include <functional>
 #include <memory>
+#include <string>
 
-class Application;
+class Clock;
+class ErrorSink;
+class MacroEngine;
+class Profile;
 class ClockPanel;
 class QCheckBox;
 class QColorDialog;
@@ -24,12 +29,27 @@ class TAnalogClock;
 class TMacroKeyComboBox;
 class TPlacement;
 
+// What the options dialog works with: the live settings it copies when it is shown, the services it
+// uses, and what OK does with the working copy.
+struct OptionsContext
+{
+    const TClockSettings &settings;
+    const HotKeySettings &hotKey;
+    MacroEngine &keys;  // the hot-key engine, whose keys the key chooser lists
+    const Clock &clock; // the analog sample's time
+    Profile &profile;   // "Horavox.ini": the dialog's placement
+    ErrorSink &errors;
+    std::string customColorsFile; // "CstmCol.Str"
+    // OK: the working copy becomes the live settings as a whole.
+    std::function<void(const TClockSettings &, const HotKeySettings &)> apply;
+};
+
 class TOption : public QDialog
 {
     Q_OBJECT
 public:
     // parent: the main window, which the dialog is window-modal to.
-    TOption(Application &app, QWidget *parent);
+    TOption(const OptionsContext &context, QWidget *parent);
     ~TOption() override;
 
     const TClockSettings &workingCopy() const { return m_copy.settings(); }
@@ -82,7 +102,7 @@ private:
     // Runs a handler of a control; an error goes to the application's error box.
     template <typename F> void guarded(F &&handler);
 
-    Application &m_app;
+    OptionsContext m_context;
     OptionsWorkingCopy m_copy;
     bool m_filling = false; // the dialog fills its controls itself
     bool m_shown = false;

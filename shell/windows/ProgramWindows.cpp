@@ -10,6 +10,7 @@
 #include "platform/help/HelpContext.h"
 #include "shell/mainwindow/AboutBox.h"
 #include "shell/msgalarm/Mymsgbox.h"
+#include "shell/windows/WindowContexts.h"
 #include "timers/widgets/Timedown.h"
 #include "timers/widgets/Timeup.h"
 
@@ -36,7 +37,7 @@ void ProgramWindows::openOptions()
         return;
     }
     try {
-        auto *options = new TOption(m_app, m_main);
+        auto *options = new TOption(optionsContext(m_app), m_main);
         m_options = options;
         options->open();
     } catch (const std::exception &e) {
@@ -50,7 +51,7 @@ void ProgramWindows::openAlarmEditor()
         raiseWindow(m_alarmEditor);
         return;
     }
-    auto *editor = new TAlarmSet(m_app, m_main);
+    auto *editor = new TAlarmSet(alarmSetContext(m_app), m_main);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     editor->setWindowModality(Qt::WindowModal);
     m_alarmEditor = editor;
@@ -67,7 +68,7 @@ void ProgramWindows::openCdPlayer()
         raiseWindow(m_cdPlayer);
         return;
     }
-    auto *player = new TCDPlayer(m_app);
+    auto *player = new TCDPlayer(cdWindowContext(m_app, *this));
     m_cdPlayer = player;
     player->show();
 }
@@ -80,14 +81,14 @@ void ProgramWindows::keepTimer(QWidget *timer)
 
 void ProgramWindows::openTimerUp()
 {
-    auto *timer = new TTimerUp(m_app);
+    auto *timer = new TTimerUp(timerContext(m_app));
     keepTimer(timer);
     timer->show();
 }
 
 void ProgramWindows::openTimerDown()
 {
-    auto *timer = new TTimerDown(m_app);
+    auto *timer = new TTimerDown(timerContext(m_app));
     keepTimer(timer);
     timer->show();
 }

@@ -7,6 +7,7 @@
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/alarms/AlarmRecords.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
@@ -55,7 +56,7 @@ protected:
 
     TAlarmSet &open()
     {
-        dialog = new TAlarmSet(*app);
+        dialog = new TAlarmSet(alarmSetContext(*app));
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));

@@ -10,6 +10,7 @@
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/FileSizeLimit.h"
@@ -71,7 +72,7 @@ protected:
     }
     TCDPlayer &open()
     {
-        m_player = new TCDPlayer(app());
+        m_player = new TCDPlayer(cdWindowContext(app(), windows));
         m_player->show();
         return *m_player;
     }

@@ -8,6 +8,7 @@
 #include "platform/help/HelpContext.h"
 #include "shell/mainwindow/Newclock.h"
 #include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
@@ -55,7 +56,7 @@ protected:
     {
         if (!m_main)
             start(ini);
-        m_dialog = new TOption(*m_app, m_main.get());
+        m_dialog = new TOption(optionsContext(*m_app), m_main.get());
         m_dialog->open();
         return *m_dialog;
     }

@@ -22,7 +22,7 @@ class TimerDownTest : public TimerWindowTest
 protected:
     TTimerDown &open()
     {
-        auto *w = new TTimerDown(*app);
+        auto *w = new TTimerDown(timerContext(*app));
         opened.emplace_back(w);
         w->show();
         QApplication::setActiveWindow(w);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/application/Application.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"

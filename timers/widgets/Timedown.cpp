@@ -3,12 +3,12 @@
 #include "timers/widgets/Timedown.h"
 
 #include "controls/widgets/SpinButton.h"
-#include "core/application/Application.h"
 #include "platform/ElapsedClock.h"
+#include "platform/ErrorSink.h"
 #include "platform/Sound.h"
+#include "platform/SoundFormats.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
-#include "platform/sound/SoundDecoder.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -23,8 +23,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-TTimerDown::TTimerDown(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85),
+TTimerDown::TTimerDown(const TimerContext &context)
+    : TimerWindow(context, QStringLiteral("TimerDown"), QStringLiteral("Down"), QSize(186, 85),
                   HelpTopics::kTimerDownHelp)
 {
     TimeLeft = displayPanel(QStringLiteral("TimeLeft"), QRect(4, 4, 178, 36));
@@ -125,7 +125,7 @@ QLineEdit *TTimerDown::separator(const QString &name, int x)
 QStringList TTimerDown::waveFilters()
 {
     QStringList patterns;
-    for (const std::string &extension : SoundDecoder::fileExtensions())
+    for (const std::string &extension : soundFileExtensions())
         patterns << QStringLiteral("*.") + QString::fromStdString(extension);
     return {QStringLiteral("Wave files (*.wav)"), QStringLiteral("Sound files (%1)").arg(patterns.join(' ')),
             QStringLiteral("All files (*)")};
@@ -164,7 +164,7 @@ void TTimerDown::showFields(const TimeFields::Error &error)
             edit->setText(text);
     }
     if (error)
-        m_app.reportError(*error);
+        m_context.errors.reportError(*error);
 }
 
 bool TTimerDown::eventFilter(QObject *watched, QEvent *event)
@@ -183,7 +183,7 @@ bool TTimerDown::eventFilter(QObject *watched, QEvent *event)
         showFields(std::nullopt);
         edit->selectAll();
         if (error)
-            m_app.reportError(*error);
+            m_context.errors.reportError(*error);
         return true;
     }
     case QEvent::FocusIn: {
@@ -230,7 +230,7 @@ void TTimerDown::SpinTimeDownClick()
 
 void TTimerDown::StartPauseBtnClick()
 {
-    const std::int64_t now = m_app.elapsedClock().elapsedMsec();
+    const std::int64_t now = m_context.elapsed.elapsedMsec();
     if (StartPauseBtn->isChecked()) {
         m_state.start(now);
         setHint(StartPauseBtn, QStringLiteral("Pause timer"));
@@ -244,7 +244,7 @@ void TTimerDown::StartPauseBtnClick()
 
 void TTimerDown::Timer1Timer()
 {
-    const CountDown::Tick tick = m_state.Timer1Timer(m_app.elapsedClock().elapsedMsec());
+    const CountDown::Tick tick = m_state.Timer1Timer(m_context.elapsed.elapsedMsec());
     if (tick.nowUp) {
         StartPauseBtn->setChecked(false);
         StartPauseBtn->setEnabled(false);
@@ -255,10 +255,10 @@ void TTimerDown::Timer1Timer()
     if (tick.alarm) {
         bringToFront();
         // Never cuts off a sound that plays; a wave that cannot be played sounds the default sound.
-        m_app.sound().sndPlaySound(m_alarmWav, Sound::SND_ASYNC | Sound::SND_NOSTOP);
+        m_context.sound.sndPlaySound(m_alarmWav, Sound::SND_ASYNC | Sound::SND_NOSTOP);
     }
     if (tick.error)
-        m_app.reportError(*tick.error);
+        m_context.errors.reportError(*tick.error);
 }
 
 void TTimerDown::SpeedButton1Click()
@@ -279,6 +279,6 @@ void TTimerDown::alarmWavChosen(const QString &path)
 void TTimerDown::closeEvent(QCloseEvent *event)
 {
     // Closing is never refused, from "Finished" or from the system menu: one beep, and the timer goes.
-    m_app.sound().MessageBeep(0);
+    m_context.sound.MessageBeep(0);
     TimerWindow::closeEvent(event);
 }

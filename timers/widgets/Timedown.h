@@ -19,7 +19,7 @@ class TTimerDown : public TimerWindow
 
 public:
     // A new, independent timer; a window of its own without a parent, freed when closed.
-    explicit TTimerDown(Application &app);
+    explicit TTimerDown(const TimerContext &context);
 
     void FormShow() override;
     void StartPauseBtnClick();

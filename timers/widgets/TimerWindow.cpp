@@ -13,9 +13,9 @@
 #include <QTimer>
 #include <QToolButton>
 
-TimerWindow::TimerWindow(Application &app, const QString &objectName, const QString &caption,
+TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName, const QString &caption,
                          QSize clientSize, int helpContext)
-    : QWidget(nullptr), m_app(app)
+    : QWidget(nullptr), m_context(context)
 {
     setObjectName(objectName);
     setAttribute(Qt::WA_DeleteOnClose);

@@ -8,11 +8,24 @@
 #include <QString>
 #include <QWidget>
 
-class Application;
+#include <string>
+
+class ElapsedClock;
+class ErrorSink;
+class Sound;
 class QLabel;
 class QLineEdit;
 class QTimer;
 class QToolButton;
+
+// What a timer window works with.
+struct TimerContext
+{
+    ErrorSink &errors;
+    const ElapsedClock &elapsed; // how long the timer has run, whatever the wall clock does
+    Sound &sound;                // the count-down's alarm and beep
+    std::string rateFile;        // "Timeup.Rec": the count-up timer's last hourly rates
+};
 
 class TimerWindow : public QWidget
 {
@@ -36,8 +49,8 @@ public:
 
 protected:
     // helpContext: the window's, which its Help button opens.
-    TimerWindow(Application &app, const QString &objectName, const QString &caption, QSize clientSize,
-                int helpContext);
+    TimerWindow(const TimerContext &context, const QString &objectName, const QString &caption,
+                QSize clientSize, int helpContext);
 
     void showEvent(QShowEvent *event) override;
     // Whichever way the window is closed, its timer ends with it.
@@ -53,7 +66,7 @@ protected:
     // The window is shown (restored when minimized) and brought to the front.
     void bringToFront();
 
-    Application &m_app;
+    TimerContext m_context;
 
 private:
     bool m_shown = false;

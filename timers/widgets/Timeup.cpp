@@ -1,8 +1,8 @@
 // TTimerUp: the count-up timer window. Its rules are in CountUp; this shows them and forwards to them.
 #include "timers/widgets/Timeup.h"
 
-#include "core/application/Application.h"
 #include "platform/ElapsedClock.h"
+#include "platform/ErrorSink.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 #include "timers/RateList.h"
@@ -13,8 +13,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-TTimerUp::TTimerUp(Application &app)
-    : TimerWindow(app, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84),
+TTimerUp::TTimerUp(const TimerContext &context)
+    : TimerWindow(context, QStringLiteral("TimerUp"), QStringLiteral("Up"), QSize(186, 84),
                   HelpTopics::kTimerUpHelp)
 {
     Elapsed = displayPanel(QStringLiteral("Elapsed"), QRect(4, 4, 178, 36));
@@ -48,11 +48,11 @@ TTimerUp::TTimerUp(Application &app)
 
 void TTimerUp::FormShow()
 {
-    const RateList::Read read = RateList::read(m_app.dataFile(std::string(RateList::kFileName)));
+    const RateList::Read read = RateList::read(m_context.rateFile);
     setRates(read.rates);
     m_state = CountUp();
     if (read.error)
-        m_app.reportError(*read.error);
+        m_context.errors.reportError(*read.error);
 }
 
 void TTimerUp::setRates(const std::vector<std::string> &rates)
@@ -69,12 +69,12 @@ void TTimerUp::setRates(const std::vector<std::string> &rates)
 void TTimerUp::report(const std::vector<std::string> &errors)
 {
     for (const std::string &error : errors)
-        m_app.reportError(error);
+        m_context.errors.reportError(error);
 }
 
 void TTimerUp::RunPauseBtnClick()
 {
-    const std::int64_t now = m_app.elapsedClock().elapsedMsec();
+    const std::int64_t now = m_context.elapsed.elapsedMsec();
     if (RunPauseBtn->isChecked()) {
         setHint(RunPauseBtn, QStringLiteral("Pause Timer"));
         m_state.start(now);
@@ -89,12 +89,12 @@ void TTimerUp::RunPauseBtnClick()
 void TTimerUp::Timer1Timer()
 {
     const CountUp::Shown shown = m_state.Timer1Timer(
-        m_app.elapsedClock().elapsedMsec(), MoneyBtn->isChecked() ? CountUp::Money::On : CountUp::Money::Off,
+        m_context.elapsed.elapsedMsec(), MoneyBtn->isChecked() ? CountUp::Money::On : CountUp::Money::Off,
         MoneyBox->currentText().toStdString());
     if (shown.display)
         Elapsed->setText(QString::fromStdString(*shown.display));
     if (shown.error)
-        m_app.reportError(*shown.error);
+        m_context.errors.reportError(*shown.error);
 }
 
 void TTimerUp::MoneyBtnClick()
@@ -108,8 +108,7 @@ void TTimerUp::MoneyBtnClick()
     // The rate cannot be changed while the amount is shown.
     MoneyBox->setEnabled(false);
     setHint(MoneyBtn, QStringLiteral("See Elapsed Time"));
-    const CountUp::MoneyOn on = m_state.moneyOn(MoneyBox->currentText().toStdString(),
-                                                m_app.dataFile(std::string(RateList::kFileName)));
+    const CountUp::MoneyOn on = m_state.moneyOn(MoneyBox->currentText().toStdString(), m_context.rateFile);
     const QString rate = QString::fromStdString(on.rate);
     if (!on.rates.empty())
         setRates(on.rates);

@@ -13,7 +13,7 @@ class TTimerUp : public TimerWindow
 
 public:
     // A new, independent timer; a window of its own without a parent, freed when closed.
-    explicit TTimerUp(Application &app);
+    explicit TTimerUp(const TimerContext &context);
 
     void FormShow() override;
     void RunPauseBtnClick();
