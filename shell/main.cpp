@@ -54,13 +54,11 @@ int refuseToRun(int argc, char *argv[], const std::string &why)
     return 1;
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+// -iconic starts the clock minimized; the other arguments go to the toolkit. --help and --version
+// answer and end before anything else, so they never start or wake a clock: their exit code is
+// returned.
+std::optional<int> takeArguments(int &argc, char *argv[], bool &iconic)
 {
-    // -iconic starts the clock minimized; the other arguments go to the toolkit. --help and --version
-    // answer and end before anything else, so they never start or wake a clock.
-    bool iconic = false;
     int kept = 1;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "--version") == 0) {
@@ -73,15 +71,13 @@ int main(int argc, char *argv[])
             argv[kept++] = argv[i];
     }
     argc = kept;
+    return std::nullopt;
+}
 
-    std::string folder;
-    try {
-        folder = dataFolder();
-    } catch (const ENoDataFolder &e) {
-        return refuseToRun(argc, argv, e.what());
-    }
-    const std::string runtimeFolder = SingleInstance::defaultFolder(folder);
-    SingleInstance single(runtimeFolder);
+// One copy per user, settled before the toolkit starts, so a second copy needs no display: it asks
+// the running clock to speak and ends. The exit code when this copy does not run.
+std::optional<int> claimTheOneCopy(SingleInstance &single, int argc, char *argv[])
+{
     switch (single.claim()) {
     case SingleInstance::Role::Second:
         return 0;
@@ -95,12 +91,23 @@ int main(int argc, char *argv[])
     case SingleInstance::Role::First:
         break;
     }
+    return std::nullopt;
+}
 
-    // Programs started by alarms and DOS lines get the environment the clock was started with, not
-    // what the clock sets for its own toolkit below.
-    PosixLauncher launcher(homeFolder().value_or(std::string()));
-    WaiterRestart restart(homeFolder().value_or(std::string()), runtimeFolder);
+// How programs are started: made before the toolkit's set-up, so that programs started by alarms and
+// DOS lines get the environment the clock was started with, not what the clock sets for itself.
+struct ProgramStarters
+{
+    explicit ProgramStarters(const std::string &runtimeFolder)
+        : launcher(homeFolder().value_or(std::string())),
+          restart(homeFolder().value_or(std::string()), runtimeFolder)
+    {}
+    PosixLauncher launcher;
+    WaiterRestart restart;
+};
 
+void setUpPlatform()
+{
     // On a Wayland desktop the clock runs through XWayland: the title-bar clock and the hot key need X11.
     if (std::getenv("DISPLAY") && *std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "xcb", 1);
@@ -108,41 +115,83 @@ int main(int argc, char *argv[])
     // to the X server and a hand-over between threads, more than sending the pixels themselves.
     if (!std::getenv("QT_XCB_NO_MITSHM"))
         setenv("QT_XCB_NO_MITSHM", "1", 1);
+}
 
-    QApplication qtApp(argc, argv);
+void setUpToolkit(QApplication &qtApp)
+{
     QApplication::setApplicationName(QStringLiteral("Hora Vox"));
     QApplication::setApplicationVersion(QStringLiteral(HORAVOX_VERSION));
     QApplication::setDesktopFileName(QStringLiteral(HORAVOX_APP_ID));
     QApplication::setWindowIcon(makeAppIcon());
     QApplication::setQuitOnLastWindowClosed(false);
     HelpContext::installF1(&qtApp);
+}
 
+// The backends, chosen here once; fakes stand in for them in the tests.
+struct Backends
+{
+    ClockServices services(ProgramStarters &starters)
+    {
+        return ClockServices{clock,       sound, clips,  starters.launcher, desktop, starters.restart,
+                             macroEngine, cd,    elapsed};
+    }
     SystemClock clock;
     BootClock elapsed;
     SdlSound sound;
-    CdioDevice cd(sound);
+    CdioDevice cd{sound};
     QtClipSource clips;
     XcbDesktop desktop;
     XcbMacroEngine macroEngine;
-    Application app(folder,
-                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
+};
+
+// The ways the program is told to end, each going through the close sequence: a signal, the display
+// lost, the session's commit and its end. Programs started by alarms are collected as they end.
+struct Endings
+{
+    Endings(QApplication &qtApp, CloseSequence &closing, PosixLauncher &launcher, QObject *context)
+        : shutdown([&closing] { closing.sessionEnds(); }, [&closing] { closing.saveAtExit(); }),
+          childExits({SIGCHLD}, [&launcher] { launcher.reap(); })
+    {
+        QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, context,
+                         [&closing] { closing.commitForSession(); });
+        QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, context,
+                         [&closing] { closing.endWithoutAsking(); });
+    }
+    ShutdownWatch shutdown;
+    SignalNotifier childExits;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    bool iconic = false;
+    if (const std::optional<int> answered = takeArguments(argc, argv, iconic))
+        return *answered;
+
+    std::string folder;
+    try {
+        folder = dataFolder();
+    } catch (const ENoDataFolder &e) {
+        return refuseToRun(argc, argv, e.what());
+    }
+    const std::string runtimeFolder = SingleInstance::defaultFolder(folder);
+    SingleInstance single(runtimeFolder);
+    if (const std::optional<int> notThisCopy = claimTheOneCopy(single, argc, argv))
+        return *notThisCopy;
+
+    ProgramStarters starters(runtimeFolder);
+    setUpPlatform();
+    QApplication qtApp(argc, argv);
+    setUpToolkit(qtApp);
+
+    Backends backends;
+    Application app(folder, backends.services(starters));
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
     single.serve([&app] { app.announceRequest(); });
-
-    // Without a window to ask (signal, display lost), the files are saved once and the program ends.
-    ShutdownWatch shutdown([&mainWindow] { mainWindow.closeForSession(); },
-                           [&mainWindow, &app] {
-                               if (!mainWindow.saved())
-                                   app.SaveSettings(Application::Report::StandardError);
-                           });
-    // Programs started by alarms are collected as soon as they end, not left as zombies.
-    SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });
-    QObject::connect(&qtApp, &QGuiApplication::commitDataRequest, &mainWindow,
-                     [&mainWindow] { mainWindow.commitForSession(); });
-    QObject::connect(&qtApp, &QCoreApplication::aboutToQuit, &mainWindow,
-                     [&mainWindow] { mainWindow.endWithoutAsking(); });
+    Endings endings(qtApp, app.closing(), starters.launcher, &mainWindow);
 
     if (iconic)
         mainWindow.showMinimized();

@@ -9,7 +9,6 @@
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/KeyCode.h"
 #include "platform/Clock.h"
-#include "platform/ProgramRestart.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -23,7 +22,7 @@ Application::Application(std::string dataFolder, const ClockServices &services)
                      *this, [this](SettingsKey key) { settingChanged(key); }),
       m_alarmPasses(m_state.alarmTable, m_state.settings, services.clock, m_alarmActions),
       m_player(m_state.cdPlayer, services.cd, services.clock, dataFile(kDiscCatalogueName)),
-      MacroSet1(services.macros)
+      MacroSet1(services.macros), m_closing(*this, services.restart)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
@@ -59,6 +58,7 @@ Application::~Application()
 void Application::FormCreate(ClockView &view)
 {
     m_view = &view;
+    m_closing.attach(&view);
     // A hook that cannot be installed is said once the window is up, and the creation goes on: the
     // settings and alarms are loaded and the alarms fire, only the hot key is missing.
     try {
@@ -97,6 +97,7 @@ void Application::FormCreate(ClockView &view)
 void Application::detachView()
 {
     m_view = nullptr;
+    m_closing.attach(nullptr);
 }
 
 void Application::settingChanged(SettingsKey key)
@@ -161,65 +162,10 @@ void Application::reportError(const std::string &text)
         m_windows->showError(text);
 }
 
-void Application::openOptions()
-{
-    if (m_windows)
-        m_windows->openOptions();
-}
-
-void Application::openAlarmEditor()
-{
-    if (m_windows)
-        m_windows->openAlarmEditor();
-}
-
 void Application::openCdPlayer()
 {
     if (m_windows)
         m_windows->openCdPlayer();
-}
-
-void Application::openTimerUp()
-{
-    if (m_windows)
-        m_windows->openTimerUp();
-}
-
-void Application::openTimerDown()
-{
-    if (m_windows)
-        m_windows->openTimerDown();
-}
-
-void Application::openAbout()
-{
-    if (m_windows)
-        m_windows->openAbout();
-}
-
-void Application::showHelp(int context)
-{
-    if (m_windows)
-        m_windows->showHelp(context);
-}
-
-void Application::closeAccepted()
-{
-    m_closePending = false;
-    restoreTitleBar();
-    if (m_dosLine) {
-        const auto [program, parameters] = *m_dosLine;
-        m_dosLine.reset();
-        if (!m_services.restart.runThenRestart(program, parameters))
-            std::fprintf(stderr, "horavox: the program %s could not be started after closing\n",
-                         program.c_str());
-    }
-}
-
-void Application::closeRefused()
-{
-    // The clock stays open, so the program it was to run while closed does not run at all.
-    m_dosLine.reset();
 }
 
 bool Application::needsEverySecond() const
@@ -274,10 +220,7 @@ void Application::shrinkClockFont()
 
 void Application::tickFinished()
 {
-    if (m_closePending && m_view) {
-        m_closePending = false;
-        m_view->closeWindow();
-    }
+    m_closing.tickFinished();
 }
 
 void Application::showAnalogClock()
@@ -345,8 +288,18 @@ void Application::runDosLine(const std::string &program, const std::string &para
                      program.c_str());
         return;
     }
-    // The program runs once the clock has saved and closed; a close that is refused runs nothing.
-    m_dosLine.emplace(program, parameters);
-    if (m_view)
-        m_view->closeWindow();
+    m_closing.closeForProgram(program, parameters);
+}
+
+void Application::beep()
+{
+    m_services.sound.MessageBeep(0);
+}
+
+bool Application::whenErrorsRead(std::function<void()> then)
+{
+    if (!m_windows)
+        return false;
+    m_windows->whenErrorsRead(std::move(then));
+    return true;
 }

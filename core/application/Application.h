@@ -1,10 +1,12 @@
-// The application object: owns the shared state, the services, the tick, the announcer and the alarm
-// passes; is the one place where a setting changes; opens the program's windows through a register.
+// The application object: owns the shared state, the services, the tick, the announcer, the alarm
+// passes and the close sequence; is the one place where a setting changes. The windows are opened by
+// the register the widgets side sets here.
 #pragma once
 
 #include "cdplayer/CdPlayer.h"
 #include "core/application/ClockServices.h"
 #include "core/application/ClockState.h"
+#include "core/application/CloseSequence.h"
 #include "core/firing/AlarmActions.h"
 #include "core/firing/AlarmHost.h"
 #include "core/firing/AlarmPasses.h"
@@ -25,7 +27,11 @@
 class ClockView;
 class WindowRegister;
 
-class Application : public ErrorSink, private TickHost, private SettingsLoadHost, private AlarmHost
+class Application : public ErrorSink,
+                    private TickHost,
+                    private SettingsLoadHost,
+                    private AlarmHost,
+                    private CloseSequence::Host
 {
 public:
     Application(std::string dataFolder, const ClockServices &services);
@@ -94,8 +100,8 @@ public:
 
     // The save point: the settings into "Horavox.ini" (written once), then the alarm file. The errors
     // go to the error box, or to standard error when there is no user to ask; they are returned too.
-    enum class Report { Box, StandardError };
-    ClockState::SaveErrors savePoint(Report report);
+    using Report = SaveReport;
+    ClockState::SaveErrors savePoint(Report report) override;
     // The same; true when everything was written.
     bool SaveSettings(Report report) { return savePoint(report).empty(); }
 
@@ -107,28 +113,15 @@ public:
     // The application's error box (standard error when no window can show it).
     void reportError(const std::string &text) override;
 
-    // The windows opened from the main window's buttons and menus.
-    void openOptions();
-    void openAlarmEditor();
-    void openCdPlayer() override;
-    void openTimerUp();
-    void openTimerDown();
-    void openAbout();
-    void showHelp(int context);
-
-    // Closing. While a tick waits for its announcement the close waits for it (closeAfterTick);
-    // a DOS line's program runs only once the close has gone through (closeAccepted).
-    bool tickBusy() const { return m_tick.busy(); }
-    void closeAfterTick() { m_closePending = true; }
-    void closeAccepted();
-    void closeRefused();
+    // The close of the clock, whichever way it comes.
+    CloseSequence &closing() { return m_closing; }
 
     // Whether the clock has anything to do between whole minutes: seconds shown, or the free resources
     // to follow in a title. The title-bar clock alone follows the windows by the desktop's events.
     bool needsEverySecond() const;
 
     // The window decorated last gets its own title back (both title-bar options off, the clock ends).
-    void restoreTitleBar();
+    void restoreTitleBar() override;
 
 private:
     // TickHost
@@ -149,7 +142,12 @@ private:
     void startupNotice(const std::string &text);
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
+    void openCdPlayer() override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
+    // CloseSequence::Host
+    bool tickBusy() const override { return m_tick.busy(); }
+    void beep() override;
+    bool whenErrorsRead(std::function<void()> then) override;
 
     // The desktop tells of another active window or a new title: the title-bar step runs at once.
     void titleBarChanged();
@@ -171,7 +169,5 @@ private:
     std::string m_creationError;
     std::vector<std::string> m_startupNotices;
     bool m_windowUp = false;
-    bool m_closePending = false;
-    // A DOS line waiting for the close: program and parameters.
-    std::optional<std::pair<std::string, std::string>> m_dosLine;
+    CloseSequence m_closing;
 };

@@ -1,6 +1,8 @@
-// What the application object asks of the main window: the clock it paints and the window itself.
+// What the application object asks of the main window: the clock it paints and the window itself,
+// which the close sequence closes.
 #pragma once
 
+#include "core/application/ClosingWindow.h"
 #include "core/settings/SettingsLoadHost.h"
 
 #include <string>
@@ -9,7 +11,7 @@
 // dialog's OK (which also switches digital/analog, the analog colours and the stay-on-top flag).
 enum class DisplayForm { Creation, Options };
 
-class ClockView : public SettingsLoadHost
+class ClockView : public SettingsLoadHost, public ClosingWindow
 {
 public:
     // The clock panel's text.
@@ -23,8 +25,6 @@ public:
     virtual void RestorePlacement() = 0;
     // A second copy was started: the window is restored when minimized, else raised.
     virtual void bringToFront() = 0;
-    // Close the window through its ordinary close (which saves), as the Exit button does.
-    virtual void closeWindow() = 0;
     // How often the clock must wake may have changed (seconds shown, title-bar options).
     virtual void wakeNeedsChanged() {}
 };

@@ -134,12 +134,15 @@ void TMain::buildSpeedBar()
         button->setToolTip(QString::fromLatin1(kHints[i]));
         SpeedButton[i] = button;
     }
-    connect(SpeedButton[0], &QToolButton::clicked, this, [this] { m_app.openOptions(); });
-    connect(SpeedButton[1], &QToolButton::clicked, this, [this] { m_app.openAlarmEditor(); });
-    connect(SpeedButton[2], &QToolButton::clicked, this, [this] { m_app.openCdPlayer(); });
+    connect(SpeedButton[0], &QToolButton::clicked, this,
+            [this] { openWindow(&WindowRegister::openOptions); });
+    connect(SpeedButton[1], &QToolButton::clicked, this,
+            [this] { openWindow(&WindowRegister::openAlarmEditor); });
+    connect(SpeedButton[2], &QToolButton::clicked, this,
+            [this] { openWindow(&WindowRegister::openCdPlayer); });
     connect(SpeedButton[3], &QToolButton::clicked, this, &TMain::SpeedButton4Click);
-    connect(SpeedButton[4], &QToolButton::clicked, this, [this] { m_app.openAbout(); });
-    connect(SpeedButton[5], &QToolButton::clicked, this, [this] { m_app.showHelp(HelpContext::kContents); });
+    connect(SpeedButton[4], &QToolButton::clicked, this, [this] { openWindow(&WindowRegister::openAbout); });
+    connect(SpeedButton[5], &QToolButton::clicked, this, [this] { showHelp(HelpContext::kContents); });
     connect(SpeedButton[6], &QToolButton::clicked, this, &QWidget::close);
 }
 
@@ -148,27 +151,27 @@ void TMain::buildMenus()
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
     connect(PopupMenu1->addAction(QStringLiteral("Count up ")), &QAction::triggered, this,
-            [this] { m_app.openTimerUp(); });
+            [this] { openWindow(&WindowRegister::openTimerUp); });
     connect(PopupMenu1->addAction(QStringLiteral("Count Down")), &QAction::triggered, this,
-            [this] { m_app.openTimerDown(); });
+            [this] { openWindow(&WindowRegister::openTimerDown); });
 
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     connect(PopupMenu2->addAction(QStringLiteral("&Options")), &QAction::triggered, this,
-            [this] { m_app.openOptions(); });
+            [this] { openWindow(&WindowRegister::openOptions); });
     connect(PopupMenu2->addAction(QStringLiteral("&Alarms")), &QAction::triggered, this,
-            [this] { m_app.openAlarmEditor(); });
+            [this] { openWindow(&WindowRegister::openAlarmEditor); });
     connect(PopupMenu2->addAction(QStringLiteral("&CD Player")), &QAction::triggered, this,
-            [this] { m_app.openCdPlayer(); });
+            [this] { openWindow(&WindowRegister::openCdPlayer); });
     QMenu *timers = PopupMenu2->addMenu(QStringLiteral("&Timers"));
     connect(timers->addAction(QStringLiteral("&Up Timer")), &QAction::triggered, this,
-            [this] { m_app.openTimerUp(); });
+            [this] { openWindow(&WindowRegister::openTimerUp); });
     connect(timers->addAction(QStringLiteral("&Down Timer")), &QAction::triggered, this,
-            [this] { m_app.openTimerDown(); });
+            [this] { openWindow(&WindowRegister::openTimerDown); });
     connect(PopupMenu2->addAction(QStringLiteral("A&bout")), &QAction::triggered, this,
-            [this] { m_app.openAbout(); });
+            [this] { openWindow(&WindowRegister::openAbout); });
     connect(PopupMenu2->addAction(QStringLiteral("&Help")), &QAction::triggered, this,
-            [this] { m_app.showHelp(HelpContext::kContents); });
+            [this] { showHelp(HelpContext::kContents); });
     connect(PopupMenu2->addAction(QStringLiteral("&Exit")), &QAction::triggered, this, &QWidget::close);
 }
 
@@ -520,101 +523,44 @@ void TMain::Timer1Timer()
 
 void TMain::closeEvent(QCloseEvent *event)
 {
-    if (m_saved) {
-        event->accept();
-        return;
-    }
-    if (m_app.tickBusy()) {
-        // The tick is speaking; the close is carried out when it has finished.
-        m_app.closeAfterTick();
-        event->ignore();
-        return;
-    }
-    m_app.sound().MessageBeep(0);
-    ClockState::SaveErrors errors;
-    try {
-        // The placement goes into the same write of the settings file; a minimized window's is kept.
-        if (!isMinimized() && placementToWrite())
-            Placement1->writePlacement();
-        // Only alarms that could not be written keep the window open (the user may make room and try
-        // again); a settings file that could not be written, or an alarm file that could not be read at
-        // start-up and so is never written, has been reported, and the close goes on.
-        errors = m_app.savePoint(Application::Report::Box);
-        if (errors.alarmWriteFailed) {
-            m_app.closeRefused();
-            event->ignore();
-            return;
-        }
-    } catch (const EAbort &) {
-        m_app.closeRefused();
-        event->ignore();
-        return;
-    }
-    m_saved = true;
-    if (!errors.empty() && m_app.windows()) {
-        // What could not be saved is read before the clock goes: the close ends once its boxes are
-        // answered (a box that went with the window would be gone before anyone read it).
-        event->ignore();
-        m_app.windows()->whenErrorsRead([this, alive = std::weak_ptr<bool>(m_alive)] {
-            if (!alive.expired())
-                finishClose();
-        });
-        return;
-    }
-    event->accept();
-    finishClose();
+    event->setAccepted(m_app.closing().windowClosing());
 }
 
-void TMain::finishClose()
+bool TMain::writePlacement()
 {
-    if (m_closed)
-        return;
-    m_closed = true;
+    try {
+        if (!isMinimized() && placementToWrite())
+            Placement1->writePlacement();
+    } catch (const EAbort &) {
+        return false;
+    }
+    return true;
+}
+
+void TMain::hideWindow()
+{
     hide();
-    m_app.closeAccepted();
-    // The program ends with the main window, whatever other windows are open.
-    QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
-void TMain::saveWithoutAsking()
+void TMain::endProgram(End when)
 {
-    try {
-        if (!isMinimized() && placementToWrite())
-            Placement1->writePlacement();
-    } catch (const EAbort &) {
-    }
-    m_app.SaveSettings(Application::Report::StandardError);
+    if (when == End::Now)
+        QCoreApplication::exit(0);
+    else
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
 }
 
-void TMain::closeForSession()
+void TMain::openWindow(void (WindowRegister::*open)())
 {
-    if (m_saved) {
-        // Saved by a close whose error boxes are still up: the session does not wait for them.
-        if (!m_closed)
-            finishClose();
-        return;
-    }
-    saveWithoutAsking();
-    m_saved = true;
-    m_app.closeAccepted();
-    // exit() ends the event loop without asking the windows again, so one save attempt is the last.
-    QCoreApplication::exit(0);
+    // Without a register (a test of the window alone) the buttons open nothing.
+    if (WindowRegister *windows = m_app.windows())
+        (windows->*open)();
 }
 
-void TMain::commitForSession()
+void TMain::showHelp(int context)
 {
-    // The session asks for our data before it ends, and may yet be cancelled: save, ask nothing, and
-    // keep running. Should the session end, the program is then told to quit.
-    if (!m_saved)
-        saveWithoutAsking();
-}
-
-void TMain::endWithoutAsking()
-{
-    if (m_saved)
-        return;
-    saveWithoutAsking();
-    m_saved = true;
+    if (WindowRegister *windows = m_app.windows())
+        windows->showHelp(context);
 }
 
 void TMain::contextMenuEvent(QContextMenuEvent *event)

@@ -1,5 +1,6 @@
 // TMain: the main clock window, a view of the application object: it paints the clock, runs Timer1,
-// and forwards its buttons and menus.
+// asks the window register for what its buttons and menus open, and passes its close to the close
+// sequence.
 #pragma once
 
 #include "core/application/ClockView.h"
@@ -16,6 +17,7 @@
 
 class Application;
 class ClockPanel;
+class WindowRegister;
 class QMenu;
 class QToolButton;
 class TAnalogClock;
@@ -31,16 +33,6 @@ public:
     // The error a creation step raised, if any (shown once the window is up).
     QString creationError() const;
 
-    // Closing without a user to ask: the session ends, a signal, the display goes away. Saves once,
-    // reports what failed on standard error, and ends the program.
-    void closeForSession();
-    // The desktop session's commit request: saves without asking anything, and goes on running.
-    void commitForSession();
-    // The program is about to end without a close (the session has ended): saves once, asks nothing.
-    void endWithoutAsking();
-    // Whether the settings and alarms have been saved by a close.
-    bool saved() const { return m_saved; }
-
     ClockPanel *clockPanel() const { return Panel2; }
     QWidget *speedBar() const { return Panel1; }
     TAnalogClock *analogClock() const { return AnalogClock1; }
@@ -55,6 +47,9 @@ public:
     void RestorePlacement() override;
     void bringToFront() override;
     void closeWindow() override;
+    bool writePlacement() override;
+    void hideWindow() override;
+    void endProgram(End when) override;
     void wakeNeedsChanged() override;
     void showAnalogClock() override;
     void hideSpeedBar() override;
@@ -68,8 +63,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    // Hides the window, lets the application finish the close and ends the program; once only.
-    void finishClose();
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
@@ -92,7 +85,8 @@ private:
     bool isAnswerToTheToggle(const QRect &now) const;
     void updateMinimumSize();
     bool placementToWrite() const;
-    void saveWithoutAsking();
+    void openWindow(void (WindowRegister::*open)());
+    void showHelp(int context);
 
     void SpeedButton4Click();
 
@@ -120,8 +114,4 @@ private:
     bool m_placementRestored = false;
     QRect m_shownGeometry; // where the window settled after it was first shown
     bool m_settleStarted = false;
-    bool m_saved = false;
-    bool m_closed = false; // the close is carried out: the window is gone and the program ends
-    // Expires with the window: error boxes destroyed along with it must not finish its close.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };

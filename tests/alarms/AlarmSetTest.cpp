@@ -448,8 +448,8 @@ TEST_F(AlarmSetTest, TheEditorIsOpenedOnceAndTheSavePointRunsWhenItCloses)
     QWidget main;
     main.show();
     ProgramWindows programWindows(*app, &main);
-    app->openAlarmEditor();
-    app->openAlarmEditor();
+    programWindows.openAlarmEditor();
+    programWindows.openAlarmEditor();
     QCoreApplication::processEvents();
     const QList<TAlarmSet *> editors = main.findChildren<TAlarmSet *>();
     ASSERT_EQ(editors.size(), 1);

@@ -35,12 +35,12 @@ using Numbers = std::map<int, QString>;
 Numbers numbersOfTheWindows()
 {
     ProgramRig rig;
-    rig.app.openOptions();
-    rig.app.openAlarmEditor();
-    rig.app.openCdPlayer();
-    rig.app.openTimerUp();
-    rig.app.openTimerDown();
-    rig.app.openAbout();
+    rig.windows.openOptions();
+    rig.windows.openAlarmEditor();
+    rig.windows.openCdPlayer();
+    rig.windows.openTimerUp();
+    rig.windows.openTimerDown();
+    rig.windows.openAbout();
     rig.windows.openMessageAlarm("Tea", "NONE");
     QApplication::processEvents();
 

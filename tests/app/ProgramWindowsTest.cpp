@@ -29,8 +29,8 @@ TEST(ProgramWindows, OpenOrRaiseGivesOneWindowAndMessageAlarmsOneEach)
     Application &app = rig.app;
     ProgramWindows &windows = rig.windows;
 
-    app.openAbout();
-    app.openAbout();
+    windows.openAbout();
+    windows.openAbout();
     EXPECT_EQ(openWindows<AboutBox>(), 1);
 
     windows.openMessageAlarm("Tea", "NONE");

@@ -219,7 +219,7 @@ TEST_F(CdPlayerWindowTest, TheTransportButtonsAndTheModeButtonDriveThePlayer)
 TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaisesOnePlayer)
 {
     ProgramWindows register_(app(), nullptr);
-    app().openCdPlayer();
+    register_.openCdPlayer();
     auto players = [] {
         int n = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -228,7 +228,7 @@ TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaise
     };
     EXPECT_EQ(players(), 1);
     EXPECT_TRUE(app().cdPlayer().CDPlayerOpen);
-    app().openCdPlayer();
+    register_.openCdPlayer();
     EXPECT_EQ(players(), 1);
     TCDPlayer *w = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -243,7 +243,7 @@ TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaise
     fakes.cd.advance(std::chrono::milliseconds(2000));
     EXPECT_TRUE(fakes.cd.sending());
     // Opened again, it shows the disc that plays.
-    app().openCdPlayer();
+    register_.openCdPlayer();
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<TCDPlayer *>(top))
             m_player = p;

@@ -560,8 +560,8 @@ TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
 {
     start();
     ProgramWindows programWindows(*m_app, m_main.get());
-    m_app->openOptions();
-    m_app->openOptions();
+    programWindows.openOptions();
+    programWindows.openOptions();
     QList<TOption *> dialogs = m_main->findChildren<TOption *>();
     ASSERT_EQ(dialogs.size(), 1);
     m_dialog = dialogs[0];
@@ -571,7 +571,7 @@ TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
     click("CancelBtn");
     ASSERT_TRUE(closed());
     EXPECT_NE(m_folder.read("Horavox.ini").find("[Option]"), std::string::npos);
-    m_app->openOptions();
+    programWindows.openOptions();
     dialogs = m_main->findChildren<TOption *>();
     ASSERT_EQ(dialogs.size(), 1);
     m_dialog = dialogs[0];

@@ -329,7 +329,7 @@ TEST_F(ApplicationTitleBarTest, SwitchingBothOptionsOffGivesTheTitleBack)
 TEST_F(ApplicationTitleBarTest, TheEndOfTheClockGivesTheTitleBack)
 {
     app->tick().Timer1Timer();
-    app->closeAccepted();
+    app->closing().accepted();
     EXPECT_EQ(title(kEditor), "Editor");
 
     app->tick().Timer1Timer();
