@@ -247,14 +247,14 @@ void TAlarmSet::buildUpperPanel()
     Panel1->setGeometry(design(9, 8, 424, 197));
 
     Active =
-        captioned<QCheckBox>(Panel1, "Active", "A&ctive", "Activate this alarm", 27, design(9, 3, 63, 17));
+        captioned<QCheckBox>(Panel1, "Active", "A&ctive", "Activate this alarm", HelpTopics::kAlarmActiveHelp, design(9, 3, 63, 17));
     StartMin = captioned<QCheckBox>(Panel1, "StartMin", "Run &Minimized", "Run program in Minimized state",
-                                    28, design(75, 3, 117, 17));
-    Button1 = captioned<QPushButton>(Panel1, "Button1", "&Browse", "Browse program file names", 29,
+                                    HelpTopics::kRunMinimizedHelp, design(75, 3, 117, 17));
+    Button1 = captioned<QPushButton>(Panel1, "Button1", "&Browse", "Browse program file names", HelpTopics::kAlarmBrowseHelp,
                                      design(8, 24, 62, 25));
     Button1->setFocusPolicy(Qt::ClickFocus); // not a tab stop; Alt+B reaches it
     Button1->setAutoDefault(false);
-    AlarmText = described(new QLineEdit(Panel1), {}, "File Name / Message / Program Command", 30);
+    AlarmText = described(new QLineEdit(Panel1), {}, "File Name / Message / Program Command", HelpTopics::kAlarmTextHelp);
     AlarmText->setObjectName(QStringLiteral("AlarmText"));
     AlarmText->setGeometry(design(76, 25, 338, 20));
     AlarmText->setMaxLength(100);
@@ -290,7 +290,7 @@ void TAlarmSet::buildUpperPanel()
     Bevel1->setGeometry(design(174, 56, 83, 18));
     Bevel1->lower();
 
-    CTimeActive = captioned<QCheckBox>(Panel1, "CTimeActive", "Sto&p", "Set a stopping time", 31,
+    CTimeActive = captioned<QCheckBox>(Panel1, "CTimeActive", "Sto&p", "Set a stopping time", HelpTopics::kStartStopTimeHelp,
                                        design(280, 58, 50, 17));
     Bevel2 = bevel(Panel1, "Bevel2");
     Bevel2->setGeometry(design(332, 56, 84, 18));
@@ -321,12 +321,12 @@ void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> 
         w->setGeometry(
             design(x[static_cast<std::size_t>(i)], 57, width[static_cast<std::size_t>(i)], i == 4 ? 16 : 15));
     };
-    f.hour = described(flatEdit(Panel1, names[0], "12"), {}, QLatin1String(hint), 31);
+    f.hour = described(flatEdit(Panel1, names[0], "12"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
     f.separator = separator(Panel1, names[1], ":");
-    HelpContext::set(f.separator, 31);
-    f.minute = described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), 31);
-    f.ampm = described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), 31);
-    f.spin = described(new TSpinButton(Panel1), {}, QLatin1String(hint), 31);
+    HelpContext::set(f.separator, HelpTopics::kStartStopTimeHelp);
+    f.minute = described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
+    f.ampm = described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
+    f.spin = described(new TSpinButton(Panel1), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
     const std::array<QWidget *, 5> widgets = {f.hour, f.separator, f.minute, f.ampm, f.spin};
     for (int i = 0; i < 5; ++i)
         place(widgets[static_cast<std::size_t>(i)], i);
@@ -334,57 +334,57 @@ void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> 
 
 void TAlarmSet::buildKindRows()
 {
-    OnceBtn = captioned<QRadioButton>(Panel1, "OnceBtn", "&Once", "Set for one time only", 32,
+    OnceBtn = captioned<QRadioButton>(Panel1, "OnceBtn", "&Once", "Set for one time only", HelpTopics::kOnceHelp,
                                       design(8, 97, 65, 17));
     Bevel4 = bevel(Panel1, "Bevel4");
     Bevel4->setGeometry(design(85, 95, 97, 18));
-    AMonth = described(flatEdit(Panel1, "AMonth", "12"), {}, "Date to run alarm", 32);
+    AMonth = described(flatEdit(Panel1, "AMonth", "12"), {}, "Date to run alarm", HelpTopics::kOnceHelp);
     AMonth->setGeometry(design(89, 96, 20, 15));
     ASep1 = separator(Panel1, "ASep1", "/");
     ASep1->setGeometry(design(108, 96, 7, 15));
-    ADay = described(flatEdit(Panel1, "ADay", "01"), {}, "Date to run alarm", 32);
+    ADay = described(flatEdit(Panel1, "ADay", "01"), {}, "Date to run alarm", HelpTopics::kOnceHelp);
     ADay->setGeometry(design(115, 96, 21, 15));
     ASep2 = separator(Panel1, "ASep2", "/");
     ASep2->setGeometry(design(134, 96, 7, 15));
-    AYear = described(flatEdit(Panel1, "AYear", "95"), {}, "Date to run alarm", 32);
+    AYear = described(flatEdit(Panel1, "AYear", "95"), {}, "Date to run alarm", HelpTopics::kOnceHelp);
     AYear->setGeometry(design(141, 96, 23, 15));
-    ADateCtrl = described(new TSpinButton(Panel1), {}, "Date to run alarm", 32);
+    ADateCtrl = described(new TSpinButton(Panel1), {}, "Date to run alarm", HelpTopics::kOnceHelp);
     ADateCtrl->setObjectName(QStringLiteral("ADateCtrl"));
     ADateCtrl->setGeometry(design(166, 96, 15, 16));
     for (QWidget *w : std::initializer_list<QWidget *>{AMonth, ASep1, ADay, ASep2, AYear, ADateCtrl}) {
         w->setToolTip({}); // the date's hint is no tool tip
-        HelpContext::set(w, 32);
+        HelpContext::set(w, HelpTopics::kOnceHelp);
     }
     for (auto [edit, part] : {std::pair{AMonth, "month"}, {ADay, "day"}, {AYear, "year"}})
         edit->setAccessibleDescription(QLatin1String(part));
     ADayName = label(Panel1, "ADayName", "DayName", design(190, 97, 55, 13));
-    HelpContext::set(ADayName, 32);
-    TodayBtn = captioned<QPushButton>(Panel1, "TodayBtn", "&Today", "", 32, design(275, 94, 64, 22));
+    HelpContext::set(ADayName, HelpTopics::kOnceHelp);
+    TodayBtn = captioned<QPushButton>(Panel1, "TodayBtn", "&Today", "", HelpTopics::kOnceHelp, design(275, 94, 64, 22));
     TodayBtn->setAccessibleDescription(QStringLiteral("Set for today's date"));
     TodayBtn->setAutoDefault(false);
 
-    RecursBtn = captioned<QRadioButton>(Panel1, "RecursBtn", "&Recurs", "set recurring times", 33,
+    RecursBtn = captioned<QRadioButton>(Panel1, "RecursBtn", "&Recurs", "set recurring times", HelpTopics::kRecursHelp,
                                         design(8, 123, 71, 17));
     RecursWhich = dropDown(Panel1, "RecursWhich", {"every", "1st", "2nd", "3rd", "4th", "last"},
-                           "Which of the days", 33, design(86, 119, 98, 20));
+                           "Which of the days", HelpTopics::kRecursHelp, design(86, 119, 98, 20));
     RecursDay = dropDown(Panel1, "RecursDay", kWeekdays + QStringList{"Weekday", "Weekend"}, "Recurring day",
-                         33, design(197, 119, 104, 20));
+                         HelpTopics::kRecursHelp, design(197, 119, 104, 20));
 
-    EveryBtn = captioned<QRadioButton>(Panel1, "EveryBtn", "&Every", "Set for intervals", 34,
+    EveryBtn = captioned<QRadioButton>(Panel1, "EveryBtn", "&Every", "Set for intervals", HelpTopics::kEveryHelp,
                                        design(8, 147, 66, 17));
     EveryMin = new SpinEdit(Panel1);
     EveryMin->setObjectName(QStringLiteral("EveryMin"));
     EveryMin->setAccessibleName(QStringLiteral("Interval"));
-    HelpContext::set(EveryMin, 34);
+    HelpContext::set(EveryMin, HelpTopics::kEveryHelp);
     EveryMin->setGeometry(design(86, 143, 41, 22));
     EveryMin->edit()->setText(QStringLiteral("1"));
-    EveryInterval = dropDown(Panel1, "EveryInterval", {"minutes", "hours"}, "Interval unit", 34,
+    EveryInterval = dropDown(Panel1, "EveryInterval", {"minutes", "hours"}, "Interval unit", HelpTopics::kEveryHelp,
                              design(137, 144, 89, 20));
     Label6 = label(Panel1, "Label6", "on", design(233, 148, 15, 13));
     EveryDay = dropDown(Panel1, "EveryDay", kWeekdays + QStringList{"Everyday", "Weekdays", "Weekends"},
-                        "Interval days", 34, design(257, 144, 105, 20));
+                        "Interval days", HelpTopics::kEveryHelp, design(257, 144, 105, 20));
 
-    DailyBtn = captioned<QRadioButton>(Panel1, "DailyBtn", "Dail&y", "Set a Daily alarm", 35,
+    DailyBtn = captioned<QRadioButton>(Panel1, "DailyBtn", "Dail&y", "Set a Daily alarm", HelpTopics::kDailyHelp,
                                        design(8, 173, 61, 17));
     Bevel3 = bevel(Panel1, "Bevel3");
     Bevel3->setGeometry(design(225, 169, 196, 22));
@@ -404,10 +404,10 @@ void TAlarmSet::buildButtonsAndList()
         b->setAutoDefault(false);
         return b;
     };
-    Button5 = button("Button5", "&New", "Add new alarm", 37, design(435, 6, 73, 29));
-    Button4 = button("Button4", "&Delete", "Delete current alarm", 38, design(435, 36, 73, 29));
+    Button5 = button("Button5", "&New", "Add new alarm", HelpTopics::kNewAlarmHelp, design(435, 6, 73, 29));
+    Button4 = button("Button4", "&Delete", "Delete current alarm", HelpTopics::kDeleteAlarmHelp, design(435, 36, 73, 29));
     SaveAlarmBtn =
-        button("SaveAlarmBtn", "&Save", "Save current alarm settings", 39, design(435, 66, 73, 29));
+        button("SaveAlarmBtn", "&Save", "Save current alarm settings", HelpTopics::kSaveAlarmHelp, design(435, 66, 73, 29));
     BitBtn1 = button("BitBtn1", "OK", "", 0, design(436, 147, 73, 29));
     BitBtn1->setIcon(checkMarkIcon());
     BitBtn1->setDefault(true);

@@ -197,22 +197,22 @@ QWidget *TOption::buildVoicePage()
     auto *page = new QWidget(this);
     HelpContext::set(page, HelpTopics::kVoicePageHelp);
     PlayVoice = named(new QCheckBox(QStringLiteral("Play &Voice"), page), "PlayVoice",
-                      "Announce the time at given interval", 1);
+                      "Announce the time at given interval", HelpTopics::kPlayVoiceHelp);
     ComboBox1 = named(new QComboBox(page), "ComboBox1");
     for (int i = 0; i < kIntervalCount; ++i)
         ComboBox1->addItem(QString::number(*IntervalMinutesAt(i)));
     QLabel *intervals = labelFor(ComboBox1, QStringLiteral("&Minute intervals"), page);
     PlayWave = named(new QCheckBox(QStringLiteral("Play &Wave File"), page), "PlayWave",
-                     "Play the selected wave file at the above intervals", 4);
-    WaveFileName = named(new QLineEdit(page), "WaveFileName", "WAVE file to be played at above interval", 5);
+                     "Play the selected wave file at the above intervals", HelpTopics::kPlayWaveHelp);
+    WaveFileName = named(new QLineEdit(page), "WaveFileName", "WAVE file to be played at above interval", HelpTopics::kWaveFileHelp);
     WaveFileName->setValidator(new WaveFileValidator(WaveFileName));
     Button2 = named(new QPushButton(QStringLiteral("&Browse"), page), "Button2",
-                    "Choose the WAVE file to be played", 5);
+                    "Choose the WAVE file to be played", HelpTopics::kWaveFileHelp);
     auto *when = new QWidget(page);
     BeforeBtn = named(new QRadioButton(QStringLiteral("Be&fore Voice"), when), "BeforeBtn",
-                      "Play selected WAVE file before voice", 6);
+                      "Play selected WAVE file before voice", HelpTopics::kBeforeAfterVoiceHelp);
     AfterBtn = named(new QRadioButton(QStringLiteral("&After Voice"), when), "AfterBtn",
-                     "Play selected WAVE file after voice", 6);
+                     "Play selected WAVE file after voice", HelpTopics::kBeforeAfterVoiceHelp);
     auto *whenLayout = new QHBoxLayout(when);
     whenLayout->setContentsMargins(0, 0, 0, 0);
     whenLayout->addWidget(BeforeBtn);
@@ -262,26 +262,26 @@ QWidget *TOption::buildDisplayPage()
     kindLayout->addWidget(RadioButton2);
     kindLayout->addStretch();
 
-    FontName = named(editableCombo(page), "FontName", "Font Name", 9);
+    FontName = named(editableCombo(page), "FontName", "Font Name", HelpTopics::kFontHelp);
     FontNameLabel = labelFor(FontName, QStringLiteral("Name"), page);
-    FontStyle = named(editableCombo(page), "FontStyle", "Font Style", 9);
+    FontStyle = named(editableCombo(page), "FontStyle", "Font Style", HelpTopics::kFontHelp);
     FontStyleLabel = labelFor(FontStyle, QStringLiteral("Style"), page);
     auto *display = new QLabel(QStringLiteral("Display"), page);
     auto *line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    BevelOutside = named(editableCombo(page), "BevelOutside", "Clock face outside style", 10);
+    BevelOutside = named(editableCombo(page), "BevelOutside", "Clock face outside style", HelpTopics::kBevelOutsideHelp);
     QLabel *outside = labelFor(BevelOutside, QStringLiteral("Outside"), page);
-    BevelWidth = named(new QSpinBox(page), "BevelWidth", "Clock face outside border width", 12);
+    BevelWidth = named(new QSpinBox(page), "BevelWidth", "Clock face outside border width", HelpTopics::kBevelWidthHelp);
     BevelWidth->setRange(0, 100);
-    BevelInside = named(editableCombo(page), "BevelInside", "Clock face inner style", 11);
+    BevelInside = named(editableCombo(page), "BevelInside", "Clock face inner style", HelpTopics::kBevelInsideHelp);
     QLabel *inside = labelFor(BevelInside, QStringLiteral("Inside"), page);
-    BorderWidth = named(new QSpinBox(page), "BorderWidth", "Clock face inside border width", 13);
+    BorderWidth = named(new QSpinBox(page), "BorderWidth", "Clock face inside border width", HelpTopics::kBorderWidthHelp);
     BorderWidth->setRange(0, 100);
     for (QComboBox *bevel : {BevelOutside, BevelInside})
         bevel->setMinimumContentsLength(8);
 
-    Sample = named(new ClockPanel(page), "Sample", "Sample Clock face", 14);
+    Sample = named(new ClockPanel(page), "Sample", "Sample Clock face", HelpTopics::kSampleHelp);
     Sample->setFixedSize(kSampleWidth, kSampleHeight);
     Sample->setText(QStringLiteral("12:12 PM"));
     AnalogClock1 = new TAnalogClock(Sample, m_context.clock);
@@ -292,9 +292,9 @@ QWidget *TOption::buildDisplayPage()
 
     auto *colors = group("Colors", "ColorsGroup", page);
     FontColorBtn =
-        named(new QPushButton(QStringLiteral("Font / Hands"), colors), "FontColorBtn", nullptr, 15);
-    BackColorBtn = named(new QPushButton(QStringLiteral("Background"), colors), "BackColorBtn", nullptr, 15);
-    Button1 = named(new QPushButton(QStringLiteral("Face"), colors), "Button1", nullptr, 15);
+        named(new QPushButton(QStringLiteral("Font / Hands"), colors), "FontColorBtn", nullptr, HelpTopics::kColorsHelp);
+    BackColorBtn = named(new QPushButton(QStringLiteral("Background"), colors), "BackColorBtn", nullptr, HelpTopics::kColorsHelp);
+    Button1 = named(new QPushButton(QStringLiteral("Face"), colors), "Button1", nullptr, HelpTopics::kColorsHelp);
     auto *colorLayout = new QVBoxLayout(colors);
     colorLayout->addWidget(FontColorBtn);
     colorLayout->addWidget(BackColorBtn);
@@ -330,13 +330,13 @@ QWidget *TOption::buildControlPage()
     HelpContext::set(page, HelpTopics::kControlPageHelp);
     auto *program = group("Program Options", "ProgramGroup", page);
     StayOnTop = named(new QCheckBox(QStringLiteral("Stay on &Top"), program), "StayOnTop",
-                      "Keep Hora Vox on Top of all windows", 18);
+                      "Keep Hora Vox on Top of all windows", HelpTopics::kStayOnTopHelp);
     AutoStart = named(new QCheckBox(QStringLiteral("&Auto Start"), program), "AutoStart",
-                      "Start Alarms when Hora Vox is launched", 19);
+                      "Start Alarms when Hora Vox is launched", HelpTopics::kAutoStartHelp);
     ShowSec = named(new QCheckBox(QStringLiteral("&Show Seconds"), program), "ShowSec",
-                    "Display seconds on display and title bar", 20);
+                    "Display seconds on display and title bar", HelpTopics::kShowSecondsHelp);
     AllShowHints = named(new QCheckBox(QStringLiteral("Show &Hints"), program), "AllShowHints",
-                         "Turn off / on Hints", 21);
+                         "Turn off / on Hints", HelpTopics::kShowHintsHelp);
     CheckBox1 = named(new QCheckBox(QStringLiteral("&Baloon Hints"), program), "CheckBox1");
     auto *programLayout = new QVBoxLayout(program);
     for (QWidget *w : {StayOnTop, AutoStart, ShowSec, AllShowHints, CheckBox1})
@@ -345,14 +345,14 @@ QWidget *TOption::buildControlPage()
 
     MenuBarGroup = group("Menu Bar Options", "MenuBarGroup", page);
     TitleRes = named(new QCheckBox(QStringLiteral("Title Bar &Resources"), MenuBarGroup), "TitleRes",
-                     "Display System Resources on Title Bars", 22);
+                     "Display System Resources on Title Bars", HelpTopics::kTitleBarResourcesHelp);
     TitleClock = named(new QCheckBox(QStringLiteral("Title Bar &Clock"), MenuBarGroup), "TitleClock",
-                       "Display the time on Title Bars", 23);
+                       "Display the time on Title Bars", HelpTopics::kTitleBarClockHelp);
     auto *parentControl = group("Parent Control", "ParentControl", MenuBarGroup);
     AllWin = named(new QRadioButton(QStringLiteral("All &Windows"), parentControl), "AllWin",
-                   "Show Title Bar info on All Windows", 24);
+                   "Show Title Bar info on All Windows", HelpTopics::kTitleBarAllWindowsHelp);
     ParentWin = named(new QRadioButton(QStringLiteral("&Parent only"), parentControl), "ParentWin",
-                      "Show Title info on the Parent (Main) program windows only", 25);
+                      "Show Title info on the Parent (Main) program windows only", HelpTopics::kTitleBarParentOnlyHelp);
     auto *parentLayout = new QVBoxLayout(parentControl);
     parentLayout->addWidget(AllWin);
     parentLayout->addWidget(ParentWin);
