@@ -8,6 +8,7 @@
 #include "controls/widgets/ClockPanel.h"
 #include "controls/widgets/ColorResolve.h"
 #include "controls/widgets/SpeedButtonPictures.h"
+#include "controls/widgets/TextAccessible.h"
 #include "core/application/Application.h"
 #include "core/application/WindowRegister.h"
 #include "core/settings/SettingsFile.h"
@@ -64,6 +65,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     move(268, 144);
 
     ClockAccessible::install();
+    TextAccessible::install();
     MainWindowAccessible::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
