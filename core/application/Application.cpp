@@ -170,10 +170,10 @@ void Application::openCdPlayer()
 
 bool Application::needsEverySecond() const
 {
-    // The analog face moves its own second hand: the tick needs the second only for the seconds of the
-    // digital text or of the title-bar clock, and for the free resources.
+    // The analog face moves its own second hand, and the desktop tells of other free resources: the
+    // tick needs the second only for the seconds of the digital text or of the title-bar clock.
     const TClockSettings &s = m_state.settings;
-    return (s.ShowSec && (s.Digital || s.TitleBarClock)) || s.TitleBarRes;
+    return s.ShowSec && (s.Digital || s.TitleBarClock);
 }
 
 void Application::restoreTitleBar()

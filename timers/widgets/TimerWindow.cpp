@@ -2,6 +2,7 @@
 #include "timers/widgets/TimerWindow.h"
 
 #include "platform/help/HelpContext.h"
+#include "timers/widgets/BeatTimer.h"
 
 #include "controls/widgets/SpeedButtonPictures.h"
 #include "platform/help/HelpTopics.h"
@@ -10,7 +11,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 
 TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName, const QString &caption,
@@ -47,10 +47,8 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
     setHint(Edit1, QStringLiteral("Description"));
     HelpContext::set(Edit1, HelpTopics::kTimerDescriptionHelp);
 
-    Timer1 = new QTimer(this);
+    Timer1 = new BeatTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
 }
 
 void TimerWindow::showEvent(QShowEvent *event)
@@ -97,9 +95,10 @@ QToolButton *TimerWindow::speedButton(QWidget *parent, const QString &name, Time
     return button;
 }
 
-QLabel *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
+TimerDisplay *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
 {
-    auto *panel = new QLabel(QStringLiteral("00:00:00"), this);
+    auto *panel = new TimerDisplay(this);
+    panel->setText(QStringLiteral("00:00:00"));
     panel->setObjectName(name);
     panel->setGeometry(geometry);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
