@@ -160,6 +160,8 @@ class Bench:
         self.bus = SessionBus()
         self.env = self.bus.env(self.display.env)
         self.homes = []
+        self._held = None
+        self._can_hold = False
 
     def close(self):
         self.bus.close()
@@ -179,6 +181,24 @@ class Bench:
 
     def clock(self, options="", program=None, **kw):
         return [program or self.program], "Hora Vox", self.clock_env(self.home(options, **kw))
+
+    def held(self, run):
+        """The same run with the free memory held: the clock sees a copy of /proc/meminfo taken now, put
+        over the real one in a mount namespace of its own (the busy machine's percent otherwise moves
+        every few seconds). Reading the copy costs a little less than the kernel's file. None where a
+        mount namespace cannot be made."""
+        argv, name, env = run
+        if self._held is None:
+            self._held = tempfile.mkstemp(prefix="horavox-bench-meminfo-")[1]
+            with open("/proc/meminfo") as src, open(self._held, "w") as dst:
+                dst.write(src.read())
+            probe = subprocess.run(["unshare", "-m", "sh", "-c", f"mount --bind {self._held} /proc/meminfo"],
+                                   capture_output=True)
+            self._can_hold = probe.returncode == 0
+        if not self._can_hold:
+            return None
+        script = f'mount --bind {self._held} /proc/meminfo && exec "$0" "$@"'
+        return ["unshare", "-m", "sh", "-c", script] + argv, name, env
 
     def start(self, label, run):
         """Starts a program and waits for its window. The title-bar clock may decorate the clock's own
@@ -241,6 +261,7 @@ def idle_part(b, rounds, results):
     runs = [
         ("title bar off", b.clock(OFF), None),
         ("default settings", b.clock(), None),
+        ("default settings, free memory held", b.held(b.clock()), None),
         ("default settings, no active window", b.clock(), "minimize"),
         ("title bar off, another window active", b.clock(OFF), "other"),
         ("title-bar clock alone, another window active",
@@ -253,14 +274,20 @@ def idle_part(b, rounds, results):
     ]
     if b.baseline:
         # The same clock configurations of another build, in the same rounds.
-        runs += [("before: " + label, b.clock(*option, program=b.baseline, **kw), how)
+        runs += [("before: " + label, b.held(b.clock(*option, program=b.baseline, **kw)) if how == "held" else
+                  b.clock(*option, program=b.baseline, **kw), None if how == "held" else how)
                  for label, option, kw, how in [
                      ("title bar off", (OFF,), {}, None),
                      ("default settings", ("",), {}, None),
+                     ("default settings, free memory held", ("",), {}, "held"),
                      ("default settings, no active window", ("",), {}, "minimize"),
                      ("title bar off, another window active", (OFF,), {}, "other"),
                      ("title-bar clock alone, another window active",
                       ("Title Bar Clock=True\nTitle Bar Res=False\n",), {}, "other")]]
+    runs = [run for run in runs if run[1]]
+    # Each build's run beside the other's.
+    order = [label for label, _, _ in runs]
+    runs.sort(key=lambda run: order.index(run[0].removeprefix("before: ")))
     all_rounds = []
     for r in range(rounds):
         print(f"idle, round {r + 1} of {rounds}, {b.seconds:.0f} s each:", flush=True)
@@ -269,12 +296,17 @@ def idle_part(b, rounds, results):
             proc = b.start(label, run)
             mover = None
             try:
+                settle = 3  # start-up work, the first tick and the window manager settle
                 if how == "minimize":
                     b.minimize("Hora Vox")
+                    # The free memory's thread ends 10 s after no window shows it; a thread that ends
+                    # takes its CPU time out of the process's sum.
+                    settle = 12
                 elif how == "other":
                     mover = b.mover_start(1, 0)
-                time.sleep(3)  # start-up work, the first tick and the window manager settle
-                figures[label] = b.measure(proc)
+                time.sleep(settle)
+                # The title-bar clock writes once a minute: a whole minute holds exactly one write.
+                figures[label] = b.measure(proc, max(b.seconds, 60) if how == "other" else None)
             finally:
                 if mover:
                     b.mover_stop(mover)
@@ -540,6 +572,11 @@ def table(results, load):
         row("default settings: main-thread wake-ups/min", spread(each("default settings", "main"), "{:.1f}"),
             "<= 6 while the percent holds")
         row("  free-memory changes in those runs", spread(each("default settings", "changes"), "{:.0f}"), "")
+        if "default settings, free memory held" in rounds[0]:
+            row("default settings, free memory held: CPU ms/min",
+                spread(each("default settings, free memory held", "cpu")), "<= 2")
+            row("default settings, free memory held: main-thread wake-ups/min",
+                spread(each("default settings, free memory held", "main"), "{:.1f}"), "<= 6")
         row("default, no active window: CPU ms/min", spread(each("default settings, no active window", "cpu")),
             "")
         row("default, no active window: main-thread wake-ups/min",
@@ -559,7 +596,7 @@ def table(results, load):
         row("seconds off (title bar off): main-thread wake-ups/min", spread(each("title bar off", "main"), "{:.1f}"),
             "<= 2")
         if "before: default settings" in rounds[0]:
-            for label in ("default settings", "default settings, no active window",
+            for label in ("default settings", "default settings, free memory held", "default settings, no active window",
                           "title-bar clock alone, another window active"):
                 row(f"before: {label}: CPU ms/min, main wake-ups/min",
                     spread(each("before: " + label, "cpu")) + ", " + spread(each("before: " + label, "main"), "{:.0f}"),
