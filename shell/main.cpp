@@ -165,6 +165,10 @@ struct Endings
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit must fail a write, as a full disk does (the old file kept, the user told), not
+    // end the clock in the middle of a save. Programs the clock starts get the signal's default back.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     bool iconic = false;
     if (const std::optional<int> answered = takeArguments(argc, argv, iconic))
         return *answered;

@@ -180,7 +180,12 @@ TCDPlayer::TCDPlayer(const CdWindowContext &context)
     showTime("00:00");
     // FormCreate: the player is shown here from now on, on the drive the settings name.
     m_player.FormCreate(this);
-    guarded([this] { m_player.openDevice(m_context.profile.readString("CD", "Device", "")); });
+    // The key as the file holds it now: the user may have changed it while the clock ran (the clock
+    // never writes it, so what it read at start-up is no newer).
+    Profile onDisk(m_context.profile.path());
+    const std::string device = onDisk.load() ? onDisk.readString("CD", "Device", "")
+                                             : m_context.profile.readString("CD", "Device", "");
+    guarded([this, device] { m_player.openDevice(device); });
 }
 
 TCDPlayer::~TCDPlayer()

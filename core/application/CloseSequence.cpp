@@ -119,8 +119,11 @@ void CloseSequence::endWithoutAsking()
 
 void CloseSequence::saveAtExit()
 {
-    if (!m_saved)
-        m_host.savePoint(SaveReport::StandardError);
+    if (m_saved)
+        return;
+    if (m_window)
+        m_window->writeLastPlacement();
+    m_host.savePoint(SaveReport::StandardError);
 }
 
 void CloseSequence::accepted()

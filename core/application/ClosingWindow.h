@@ -11,6 +11,9 @@ public:
     // not be read: a close is then refused.
     virtual bool writePlacement() = 0;
     virtual void hideWindow() = 0;
+    // The display has gone: the placement the window had last goes into the settings, without asking
+    // the window system anything.
+    virtual void writeLastPlacement() {}
     // The program ends: after the events in hand, or at once without asking the windows again.
     enum class End { AfterEvents, Now };
     virtual void endProgram(End when) = 0;

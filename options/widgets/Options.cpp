@@ -147,6 +147,10 @@ TOption::TOption(const OptionsContext &context, QWidget *parent)
     PageControl->addTab(buildVoicePage(), QStringLiteral("Voice / Wav"));
     PageControl->addTab(buildDisplayPage(), QStringLiteral("Display"));
     PageControl->addTab(buildControlPage(), QStringLiteral("Control"));
+    // F1 on the page tabs, or on a control beside the pages, gives the visible page's topic.
+    const auto pageHelp = [this] { HelpContext::set(this, HelpContext::own(PageControl->currentWidget())); };
+    connect(PageControl, &QTabWidget::currentChanged, this, pageHelp);
+    pageHelp();
 
     OKBtn = named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
     OKBtn->setDefault(true);

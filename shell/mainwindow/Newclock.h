@@ -11,9 +11,11 @@
 
 #include <QElapsedTimer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Application;
 class ClockPanel;
@@ -32,6 +34,10 @@ public:
 
     // The error a creation step raised, if any (shown once the window is up).
     QString creationError() const;
+
+    // The display has gone: the placement the window had last goes into the settings (only those, no
+    // window is asked anything).
+    void writeLastPlacement() override;
 
     ClockPanel *clockPanel() const { return Panel2; }
     QWidget *speedBar() const { return Panel1; }
@@ -87,6 +93,7 @@ private:
     bool placementToWrite() const;
     void openWindow(void (WindowRegister::*open)());
     void showHelp(int context);
+    void rememberPlacement();
 
     void SpeedButton4Click();
 
@@ -103,6 +110,10 @@ private:
     WallClockTimer Timer1;
     TickWake m_wake;
     std::unique_ptr<TPlacement> Placement1;
+    // The placement as it was after the last move, resize or change of state: what is written when the
+    // display goes away and the window can no longer be asked.
+    std::optional<WindowPlacement> m_lastPlacement;
+    QTimer m_placementMemo;
 
     bool SpeedBarShown = true;
     bool Rearranging = false;
