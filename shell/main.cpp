@@ -3,7 +3,7 @@
 // is told to end (window closed, signal, session end, display lost), all going through the save.
 #include "cdplayer/cdio/CdioDevice.h"
 #include "core/application/Application.h"
-#include "hotkey/x11/XcbMacroEngine.h"
+#include "hotkey/portal/HotKeyEngines.h"
 #include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
@@ -132,8 +132,8 @@ struct Backends
 {
     ClockServices services(ProgramStarters &starters)
     {
-        return ClockServices{clock,       sound, clips,  starters.launcher, desktop, starters.restart,
-                             macroEngine, cd,    elapsed};
+        return ClockServices{
+            clock, sound, clips, starters.launcher, desktop, starters.restart, hotKeys.engine(), cd, elapsed};
     }
     SystemClock clock;
     BootClock elapsed;
@@ -141,7 +141,7 @@ struct Backends
     CdioDevice cd{sound};
     QtClipSource clips;
     XcbDesktop desktop;
-    XcbMacroEngine macroEngine;
+    HotKeyEngines hotKeys{HotKeyEngines::sessionFromEnvironment()};
 };
 
 // The ways the program is told to end, each going through the close sequence: a signal, the display
@@ -202,5 +202,7 @@ int main(int argc, char *argv[])
     else
         mainWindow.show();
     app.showStartupNotices();
+    // The hot key's message about the desktop comes once the window is up, as the other notices do.
+    backends.hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     return qtApp.exec();
 }
