@@ -7,9 +7,11 @@
 #include "cdplayer/widgets/Playl.h"
 #include "controls/widgets/Ledgadgt.h"
 #include "placement/widgets/Placemnt.h"
+#include "platform/AccessibleRole.h"
 #include "platform/ErrorSink.h"
 #include "platform/HelpDesk.h"
 #include "platform/Profile.h"
+#include "platform/ToolWindowKeys.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 
@@ -78,6 +80,9 @@ TCDPlayer::TCDPlayer(const CdWindowContext &context)
     setFixedSize(301, 97);
     // F1 anywhere in the window opens the player's topic.
     HelpContext::set(this, HelpTopics::kCdPlayerHelp);
+    AccessibleRole::set(this, QAccessible::Window);
+    // Escape closes the window as its system menu does; a playing disc plays on.
+    ToolWindowKeys::install(this);
     QFont bold = font();
     bold.setPointSize(8);
     bold.setBold(true);

@@ -1,6 +1,7 @@
 // A small fixed dialog with the program's icon, name, version, licence and data folder.
 #include "shell/mainwindow/AboutBox.h"
 
+#include "controls/ValueLabel.h"
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
@@ -59,7 +60,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
     auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
-    folder->setAccessibleName(QStringLiteral("Data folder"));
+    ValueLabel::set(folder, QStringLiteral("Data folder"));
     folder->setWordWrap(false);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

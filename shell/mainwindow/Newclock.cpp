@@ -14,6 +14,7 @@
 #include "core/settings/SettingsFile.h"
 #include "core/tick/ReadClock.h"
 #include "core/tick/TickSchedule.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
@@ -73,6 +74,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));
+    AccessibleRole::set(Panel1, QAccessible::ToolBar);
     Panel1->setAutoFillBackground(true);
     buildSpeedBar();
 

@@ -2,6 +2,7 @@
 // and forwards the fields' keys, focus changes and edits to them.
 #include "timers/widgets/Timedown.h"
 
+#include "controls/widgets/AccessibleSpin.h"
 #include "controls/widgets/SpinButton.h"
 #include "platform/ElapsedClock.h"
 #include "platform/ErrorSink.h"
@@ -90,6 +91,8 @@ QLineEdit *TTimerDown::timeField(const QString &name, const QString &hint, int x
     edit->setTextMargins(0, 0, 0, 0);
     setHint(edit, hint);
     HelpContext::set(edit, HelpTopics::kTimerDownFieldHelp);
+    // Up and Down step it: a screen reader reads it as a spin button and says each new value.
+    AccessibleSpin::mark(edit, 0, name == QStringLiteral("EditHour") ? 23 : 59);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
         showFields(m_state.Fields.edited(*fieldOf(edit), text.toStdString()));

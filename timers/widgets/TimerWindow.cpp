@@ -1,6 +1,8 @@
 // The common parts of the timer windows.
 #include "timers/widgets/TimerWindow.h"
 
+#include "platform/AccessibleRole.h"
+#include "platform/ToolWindowKeys.h"
 #include "platform/help/HelpContext.h"
 #include "timers/widgets/BeatTimer.h"
 
@@ -25,6 +27,9 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
     setWindowTitle(caption);
     setFixedSize(clientSize);
     HelpContext::set(this, helpContext);
+    AccessibleRole::set(this, QAccessible::Window);
+    // Escape is the "Finished" button: the window closes, and a running timer ends with it.
+    ToolWindowKeys::install(this);
 
     SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), TimerPicture::Finished,
                                QStringLiteral("Finished"), QRect(136, 43, 23, 22));
