@@ -404,24 +404,17 @@ void TAnalogClock::hideEvent(QHideEvent *event)
 
 void TAnalogClock::mousePressEvent(QMouseEvent *event)
 {
-    // Other buttons go on to the parent (its context menu, for one).
-    m_pressed = event->button() == Qt::LeftButton;
-    event->setAccepted(m_pressed);
+    m_click.press(event);
 }
 
 void TAnalogClock::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    event->setAccepted(event->button() == Qt::LeftButton);
-    m_pressed = false;
-    if (click)
+    if (m_click.release(event, rect()))
         emit clicked();
 }
 
 void TAnalogClock::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    event->setAccepted(event->button() == Qt::LeftButton);
-    if (event->button() == Qt::LeftButton)
+    if (ClickTracker::doubleClick(event))
         emit doubleClicked();
 }

@@ -4,6 +4,7 @@
 #include "common/TColor.h"
 #include "common/TDateTime.h"
 #include "controls/AnalogClockGeometry.h"
+#include "controls/ClickTracker.h"
 
 #include <QImage>
 #include <QRegion>
@@ -114,13 +115,13 @@ private:
     QImage m_frame;
     bool m_faceValid = false;
     bool m_faceRedrawn = false; // by the last bringUpToDate()
-    qreal m_ratio = 1;         // the screen pixels to a point the images are made for
-    bool m_drawDirect = false; // no room for the off-screen images: paint straight on the control
+    qreal m_ratio = 1;          // the screen pixels to a point the images are made for
+    bool m_drawDirect = false;  // no room for the off-screen images: paint straight on the control
     ClockFace m_geometry;
     int m_faceHour = -1;
     int m_faceMinute = -1;
     int m_lastSecond = -1; // -1: no second hand drawn
     std::vector<DialPoint> m_secondLine;
     bool m_onScreen = false; // between a show and a hide event
-    bool m_pressed = false;
+    ClickTracker m_click;
 };

@@ -182,24 +182,18 @@ void TLEDGadget::paintEvent(QPaintEvent *)
 
 void TLEDGadget::mousePressEvent(QMouseEvent *event)
 {
-    m_pressed = event->button() == Qt::LeftButton;
-    event->setAccepted(m_pressed);
+    m_click.press(event);
 }
 
 void TLEDGadget::mouseReleaseEvent(QMouseEvent *event)
 {
-    const bool click =
-        m_pressed && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint());
-    event->setAccepted(event->button() == Qt::LeftButton);
-    m_pressed = false;
-    if (click)
+    if (m_click.release(event, rect()))
         emit clicked();
 }
 
 void TLEDGadget::mouseDoubleClickEvent(QMouseEvent *event)
 {
-    event->setAccepted(event->button() == Qt::LeftButton);
-    if (event->button() == Qt::LeftButton)
+    if (ClickTracker::doubleClick(event))
         emit doubleClicked();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/TColor.h"
+#include "controls/ClickTracker.h"
 #include "controls/LedLayout.h"
 
 #include <QString>
@@ -77,7 +78,7 @@ private:
     int m_columns = 4;
     int m_rows = 1;
     QSize m_autoSize{75, 31};
-    bool m_pressed = false;
+    ClickTracker m_click;
 };
 
 class TLEDLabel : public TLEDGadget

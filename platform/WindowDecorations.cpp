@@ -134,3 +134,13 @@ QRect clientGeometryOnScreen(const QWidget *window)
     free(reply);
     return real;
 }
+
+void raiseWindow(QWidget *window)
+{
+    if (window->isMinimized())
+        window->showNormal();
+    else
+        window->show();
+    window->raise();
+    window->activateWindow();
+}

@@ -20,3 +20,6 @@ QRect clientGeometryOnScreen(const QWidget *window);
 // (Qt merges it into what it sets when it maps the window). Qt's own flag change would make the window
 // anew at its next show, losing the decorations set above. Returns false off X11.
 bool setStaysOnTop(QWidget *window, bool above);
+
+// Brings an open window to the front and gives it the keyboard, restoring it when minimized.
+void raiseWindow(QWidget *window);

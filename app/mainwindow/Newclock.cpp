@@ -12,6 +12,7 @@
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ClockAccessible.h"
+#include "controls/TextAccessible.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "platform/Clock.h"
@@ -65,6 +66,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     move(268, 144);
 
     ClockAccessible::install();
+    TextAccessible::install();
     MainWindowAccessible::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));

@@ -33,11 +33,13 @@ public:
     // Whether a tick is waiting for its announcement.
     bool busy() const { return m_waiting; }
 
-    // State kept between ticks.
-    std::int16_t LastMinute = 100;
-    bool LastShowSec = false;
-    bool AnnounceNow = false;
-    bool AlarmInitPending = false; // set by the window's creation, once the alarm file is loaded
+    // State kept between ticks; public so the application's creation steps and the tests can set it.
+    std::int16_t LastMinute = 100; // the clock minute of the last minute check; 100 before the first
+    bool LastShowSec = false;      // the seconds setting the text was last made with
+    bool AnnounceNow = false;      // the next minute check speaks whatever the interval
+    // The next minute check runs the start-up pass over the alarms: set by the application's creation
+    // steps as they load the alarm file, cleared by that pass.
+    bool AlarmInitPending = false;
 
     // The last clock reading.
     const ClockReading &reading() const { return m_reading; }

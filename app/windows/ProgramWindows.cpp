@@ -8,6 +8,7 @@
 #include "cdplayer/Cdplay.h"
 #include "controls/Balloon.h"
 #include "options/Options.h"
+#include "platform/WindowDecorations.h"
 #include "platform/help/HelpContext.h"
 #include "timers/Timedown.h"
 #include "timers/Timeup.h"
@@ -28,20 +29,10 @@ ProgramWindows::~ProgramWindows()
     m_app.setWindows(nullptr);
 }
 
-void ProgramWindows::raise(QWidget *window)
-{
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
-}
-
 void ProgramWindows::openOptions()
 {
     if (m_options) {
-        raise(m_options);
+        raiseWindow(m_options);
         return;
     }
     try {
@@ -56,7 +47,7 @@ void ProgramWindows::openOptions()
 void ProgramWindows::openAlarmEditor()
 {
     if (m_alarmEditor) {
-        raise(m_alarmEditor);
+        raiseWindow(m_alarmEditor);
         return;
     }
     auto *editor = new TAlarmSet(m_app, m_main);
@@ -73,7 +64,7 @@ void ProgramWindows::openCdPlayer()
 {
     // One player, a top-level window without a parent; an alarm's request waits in the player's flags.
     if (m_cdPlayer) {
-        raise(m_cdPlayer);
+        raiseWindow(m_cdPlayer);
         return;
     }
     auto *player = new TCDPlayer(m_app);
@@ -109,7 +100,7 @@ void ProgramWindows::openMessageAlarm(const std::string &text, const std::string
 void ProgramWindows::openAbout()
 {
     if (m_about) {
-        raise(m_about);
+        raiseWindow(m_about);
         return;
     }
     auto *about = new AboutBox(m_app, m_main);

@@ -34,9 +34,6 @@ public:
 
     void setMainWindow(QWidget *main) { m_main = main; }
 
-    // Raises an open window, restoring it when minimized.
-    static void raise(QWidget *window);
-
 private:
     void keepTimer(QWidget *timer);
 
@@ -47,7 +44,7 @@ private:
     QPointer<QWidget> m_cdPlayer;
     QPointer<QWidget> m_about;
     std::vector<QPointer<QWidget>> m_timers; // closed ones are null
-    QPointer<QMessageBox> m_errorBox; // the one error box, while it is up
+    QPointer<QMessageBox> m_errorBox;        // the one error box, while it is up
     std::vector<std::function<void()>> m_afterErrors;
     // The error boxes' ends are heard through this, so none reaches a register that is gone.
     QObject m_boxWatch;

@@ -2,6 +2,7 @@
 // window has no parent, so it stays usable while a window-modal dialog is open.
 #include "platform/help/HelpWindow.h"
 
+#include "platform/WindowDecorations.h"
 #include "platform/help/HelpBrowser.h"
 
 #include <QFile>
@@ -95,12 +96,7 @@ void HelpWindow::showTopic(int context)
         window = new HelpWindow;
     window->m_context = context;
     window->m_browser->setSource(QUrl(pageFor(context)));
-    if (window->isMinimized())
-        window->showNormal();
-    else
-        window->show();
-    window->raise();
-    window->activateWindow();
+    raiseWindow(window);
     window->m_browser->setFocus();
 }
 

@@ -10,7 +10,7 @@ import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, titled, wait_for
+from harness import ClockTestCase, Clock, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -35,9 +35,15 @@ class Bus:
         time.sleep(0.5)
 
     def tree(self):
-        out = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, "atspi_tree.py")], env=self.env,
-                             capture_output=True, text=True, timeout=60).stdout
-        return [json.loads(line) for line in out.splitlines() if line.strip()]
+        return self.script("atspi_tree.py")
+
+    def script(self, name, timeout=60):
+        """Runs one of the accessibility scripts on this bus; returns its JSON lines, raising when it fails."""
+        done = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, name)], env=self.env,
+                              capture_output=True, text=True, timeout=timeout)
+        if done.returncode != 0:
+            raise AssertionError("%s failed:\n%s" % (name, done.stderr[-3000:]))
+        return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
 
     def close(self):
         for p in (self.launcher, self.daemon):
@@ -65,12 +71,14 @@ def unnamed_controls(nodes):
                      "the accessibility bus or pyatspi is not installed")
 class AccessibilityTest(ClockTestCase):
 
-    def start(self, ini="", when="2026-03-04 05:58:00"):
+    def start(self, ini="", when="2026-03-04 05:58:00", alarms=None):
         self.bus = Bus(self.display.env)
         self.clock = Clock(PROGRAM, self.display, faketime=when,
                            extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address, "QT_ACCESSIBILITY": "1",
                                       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         self.clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\nUseHotKey=False\n" + ini)
+        if alarms:
+            self.clock.write_file("Alarm.REc", alarm_file(alarms), "wb")
         self.clock.start()
         self.window = self.clock.main_window()
         self.assertTrue(wait_for(lambda: any(n["role"] == "push button" for n in self.bus.tree()), 30),
@@ -196,6 +204,46 @@ class AccessibilityTest(ClockTestCase):
         time.sleep(0.5)
         self.assertEqual(unnamed_controls(self.bus.tree()), [], "name editor")
         self.assertIn("Track 1 Name", {n["name"] for n in self.bus.tree() if n["role"] == "text"})
+        # Its text field answers a reader's look-ups at every offset, and the clock goes on.
+        self.assertIn("Track 1 Name", {n["name"] for n in self.bus.script("atspi_text_probe.py", timeout=120)})
+        self.clock.move_clock_to("2026-03-04 06:00:00")
+        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
+
+    def test_text_lookups_at_every_offset_never_stop_the_clock(self):
+        # A screen reader moving by word asks for the word at the end of the text: the toolkit's own
+        # answer never returned, and the clock stood still for good.
+        self.start(alarms=[daily("Tea time", 14, 0)])
+        asked = []
+
+        def probe(label):
+            nodes = self.bus.script("atspi_text_probe.py", timeout=120)
+            self.assertTrue(nodes, label + ": no text field was asked")
+            asked.extend((label, n["role"], n["name"], n["count"]) for n in nodes)
+
+        # The windows that stay open beside the clock: the timers and the help window with a search.
+        for keys in (["Down", "Return"], ["Down", "Down", "Return"]):
+            self.click_button(4)
+            time.sleep(0.5)
+            self.keys(*keys)
+        self.click_button(6)
+        self.assertTrue(wait_for(lambda: self.display.windows(titled("Up")) and self.display.windows(titled("Down"))
+                                 and self.display.windows("Help"), 15))
+        time.sleep(0.5)
+        probe("timers and help")
+        # The dialogs, one at a time.
+        for label, button, title in (("Alarm Setup", 2, "Alarm Setup"), ("Options", 1, "Program Options")):
+            self.assertTrue(self.display.activate(self.window))
+            self.click_button(button)
+            self.assertTrue(wait_for(lambda: self.display.windows(titled(title)), 15), label)
+            time.sleep(0.5)
+            probe(label)
+            self.assertTrue(self.display.activate(self.display.windows(titled(title))[0]))
+            self.keys("Escape")
+            self.assertTrue(wait_for(lambda: not self.display.windows(titled(title)), 15), label)
+        self.assertTrue(any(a[0] == "Alarm Setup" and a[3] == 8 for a in asked), asked)
+        # The clock still ticks: the next minute shows.
+        self.clock.move_clock_to("2026-03-04 06:00:00")
+        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
 
     def click_button(self, n):
         x = 1 + 26 * (n - 1) + 12
