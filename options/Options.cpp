@@ -11,6 +11,7 @@
 #include "hotkey/MacroEngine.h"
 #include "hotkey/TMacroSet.h"
 #include "hotkey/WMacro.h"
+#include "options/LoginStartBoxes.h"
 #include "options/OptionsRules.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -183,6 +185,9 @@ TOption::TOption(Application &app, QWidget *parent)
                                     OKBtn,        CancelBtn,    HelpBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The login boxes come after the Control page's own controls.
+    setTabOrder(ParentWin, LoginBoxes->LoginStart);
+    setTabOrder(LoginBoxes->LoginStart, LoginBoxes->LoginMinimized);
 
     connectHandlers();
     // A fixed size: the designed client area, or more when the fonts of this desktop need it.
@@ -372,9 +377,19 @@ QWidget *TOption::buildControlPage()
             needsX11Note("TitleBarNeedsX11", "The title bar options need an X11 display.", MenuBarGroup));
     menuLayout->addStretch();
 
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(program);
-    layout->addWidget(MenuBarGroup, 1);
+    // Starting at login, below the groups: their controls keep their places.
+    auto folder = AutostartEntry::userFolder();
+    LoginBoxes = new LoginStartBoxes(
+        folder ? std::optional(AutostartEntry(*folder, QCoreApplication::applicationFilePath().toStdString()))
+               : std::nullopt,
+        [this](const std::string &failure) { m_app.reportError(failure); }, page);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(program);
+    groups->addWidget(MenuBarGroup, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(groups, 1);
+    layout->addWidget(LoginBoxes);
     return page;
 }
 

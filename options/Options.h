@@ -9,6 +9,7 @@
 
 class Application;
 class ClockPanel;
+class LoginStartBoxes;
 class QCheckBox;
 class QColorDialog;
 class QComboBox;
@@ -138,4 +139,5 @@ private:
     QCheckBox *TitleClock = nullptr;
     QRadioButton *AllWin = nullptr;
     QRadioButton *ParentWin = nullptr;
+    LoginStartBoxes *LoginBoxes = nullptr;
 };

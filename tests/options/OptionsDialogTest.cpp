@@ -552,7 +552,7 @@ TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
     EXPECT_EQ(path(1, "RadioButton1"), "RadioButton1 FontName FontStyle BevelOutside BevelInside BevelWidth "
                                        "BorderWidth FontColorBtn BackColorBtn OKBtn");
     EXPECT_EQ(path(2, "StayOnTop"),
-              "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin OKBtn");
+              "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin LoginStart OKBtn");
 }
 
 TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
