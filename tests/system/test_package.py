@@ -115,6 +115,13 @@ class PackageInstallTest(InstalledClock, ClockTestCase):
         super().setUpClass()
         if installed():
             dpkg("-P", PACKAGE)
+        # A test killed on its time limit runs no tearDown: a watcher of its own session then takes the
+        # package away as soon as the test is gone.
+        cls.watcher = subprocess.Popen(
+            ["sh", "-c", 'while kill -0 "$0" 2>/dev/null; do sleep 1; done; [ -e "$1" ] || exit 0; '
+             'for i in $(seq 60); do dpkg -P "$2" && break; sleep 2; done; rm -f "$1"',
+             str(os.getpid()), MARKER, PACKAGE],
+            start_new_session=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     @classmethod
     def tearDownClass(cls):
@@ -122,6 +129,8 @@ class PackageInstallTest(InstalledClock, ClockTestCase):
             dpkg("-P", PACKAGE)
         if os.path.exists(MARKER):
             os.remove(MARKER)
+        cls.watcher.kill()
+        cls.watcher.wait()
         super().tearDownClass()
 
     def test_installs_runs_and_leaves_nothing_when_purged(self):
