@@ -37,8 +37,18 @@ public:
     // The free resources in percent (0..100): the memory still available.
     virtual int freeResourcesPercent() = 0;
 
-    // Called from the event loop when the active window or the watched window's title may have
-    // changed; an empty function stops the calls.
+    // What the title listener is told of. Nothing followed, the desktop's changes cost the clock
+    // nothing: no event of another program's focus change or of the free memory reaches it.
+    struct Following
+    {
+        bool activeWindow = false;  // another active window (and the watched window's title)
+        bool freeResources = false; // the whole percent of the free resources, within a second
+        bool operator==(const Following &) const = default;
+    };
+    virtual void follow(Following what) = 0;
+
+    // Called from the event loop when what is followed may have changed; an empty function stops the
+    // calls.
     virtual void setTitleListener(std::function<void()> listener) = 0;
     // The one window whose title changes are told (0: none).
     virtual void watchTitle(WindowId window) = 0;

@@ -56,6 +56,7 @@ public:
     }
 
     int freeResourcesPercent() override { return resources; }
+    void follow(Following what) override { following = what; }
 
     void setTitleListener(std::function<void()> l) override { listener = std::move(l); }
     void watchTitle(WindowId window) override { watched = window; }
@@ -94,6 +95,7 @@ public:
     int titleReads = 0;
     std::function<void()> listener;
     WindowId watched = 0;
+    Following following; // what the clock asked to be told of
 
 private:
     std::map<WindowId, std::string> ownTitles;

@@ -8,6 +8,7 @@
 #include "platform/Sound.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
+#include "timers/BeatTimer.h"
 
 #include <QAbstractItemView>
 #include <QCloseEvent>
@@ -65,22 +66,10 @@ TTimerDown::TTimerDown(Application &app)
     // Until a wave is chosen the button has no file to name.
     SpeedButton1 = speedButton(this, QStringLiteral("SpeedButton1"), TimerPicture::Wave,
                                QStringLiteral("Choose the alarm wave"), QRect(112, 43, 23, 22));
-    OpenDialog1 = new QFileDialog(this);
-    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
-    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
-    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
-    OpenDialog1->setNameFilters(waveFilters());
-    OpenDialog1->setWindowModality(Qt::WindowModal);
-    connect(OpenDialog1, &QFileDialog::fileSelected, this, &TTimerDown::alarmWavChosen);
-    // The file name's completion list can outlive the dialog when Return accepts a typed name; left
-    // open, it would keep the keyboard from the window.
-    connect(OpenDialog1, &QDialog::finished, this, [this] {
-        for (QCompleter *completer : OpenDialog1->findChildren<QCompleter *>())
-            if (completer->popup())
-                completer->popup()->hide();
-    });
+    // The wave file dialog is made when it is asked for and let go when it closes: each one holds a
+    // file system model with a thread of its own.
 
-    connect(Timer1, &QTimer::timeout, this, &TTimerDown::Timer1Timer);
+    connect(Timer1, &BeatTimer::timeout, this, &TTimerDown::Timer1Timer);
     connect(StartPauseBtn, &QToolButton::clicked, this, &TTimerDown::StartPauseBtnClick);
     connect(SpeedButton1, &QToolButton::clicked, this, &TTimerDown::SpeedButton1Click);
 
@@ -256,7 +245,7 @@ void TTimerDown::Timer1Timer()
         EditPanel->setEnabled(false);
     }
     if (tick.display)
-        TimeLeft->setText(QString::fromStdString(*tick.display));
+        TimeLeft->showText(QString::fromStdString(*tick.display));
     if (tick.alarm) {
         bringToFront();
         // Never cuts off a sound that plays; a wave that cannot be played sounds the default sound.
@@ -268,8 +257,32 @@ void TTimerDown::Timer1Timer()
 
 void TTimerDown::SpeedButton1Click()
 {
+    if (OpenDialog1) {
+        OpenDialog1->raise();
+        return;
+    }
+    OpenDialog1 = new QFileDialog(this);
+    OpenDialog1->setObjectName(QStringLiteral("OpenDialog1"));
+    OpenDialog1->setFileMode(QFileDialog::ExistingFile);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setNameFilters(waveFilters());
+    OpenDialog1->setWindowModality(Qt::WindowModal);
+    // It opens where the last one was left.
+    if (!m_dialogFolder.isEmpty())
+        OpenDialog1->setDirectory(m_dialogFolder);
     if (!m_alarmWav.empty())
         OpenDialog1->selectFile(QString::fromStdString(m_alarmWav));
+    connect(OpenDialog1, &QFileDialog::fileSelected, this, &TTimerDown::alarmWavChosen);
+    connect(OpenDialog1, &QDialog::finished, this, [this] {
+        // The file name's completion list can outlive the dialog when Return accepts a typed name;
+        // left open, it would keep the keyboard from the window.
+        for (QCompleter *completer : OpenDialog1->findChildren<QCompleter *>())
+            if (completer->popup())
+                completer->popup()->hide();
+        m_dialogFolder = OpenDialog1->directory().absolutePath();
+        OpenDialog1->deleteLater();
+        OpenDialog1 = nullptr;
+    });
     OpenDialog1->open();
 }
 

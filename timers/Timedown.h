@@ -6,7 +6,9 @@
 #include "timers/CountDown.h"
 #include "timers/TimerWindow.h"
 
+#include <QString>
 #include <array>
+
 #include <string>
 
 class QFileDialog;
@@ -39,7 +41,8 @@ public:
     QFrame *EditPanel = nullptr;
     QToolButton *StartPauseBtn = nullptr;
     QToolButton *SpeedButton1 = nullptr;
-    QLabel *TimeLeft = nullptr;
+    TimerDisplay *TimeLeft = nullptr;
+    // Only while the user chooses a wave.
     QFileDialog *OpenDialog1 = nullptr;
 
     // The alarm wave's path; empty until one is chosen, which sounds the default sound.
@@ -64,4 +67,5 @@ private:
 
     CountDown m_state;
     std::string m_alarmWav;
+    QString m_dialogFolder; // where the last wave file dialog was left
 };

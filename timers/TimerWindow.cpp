@@ -2,6 +2,7 @@
 #include "timers/TimerWindow.h"
 
 #include "platform/help/HelpContext.h"
+#include "timers/BeatTimer.h"
 
 #include "app/mainwindow/SpeedButtonPictures.h"
 
@@ -9,7 +10,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -53,10 +53,8 @@ TimerWindow::TimerWindow(Application &app, const QString &objectName, const QStr
     setHint(Edit1, QStringLiteral("Description"));
     HelpContext::set(Edit1, kDescriptionHelp);
 
-    Timer1 = new QTimer(this);
+    Timer1 = new BeatTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
-    Timer1->setInterval(1000);
-    Timer1->setTimerType(Qt::PreciseTimer);
 }
 
 void TimerWindow::showEvent(QShowEvent *event)
@@ -103,9 +101,10 @@ QToolButton *TimerWindow::speedButton(QWidget *parent, const QString &name, Time
     return button;
 }
 
-QLabel *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
+TimerDisplay *TimerWindow::displayPanel(const QString &name, const QRect &geometry)
 {
-    auto *panel = new QLabel(QStringLiteral("00:00:00"), this);
+    auto *panel = new TimerDisplay(this);
+    panel->setText(QStringLiteral("00:00:00"));
     panel->setObjectName(name);
     panel->setGeometry(geometry);
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);

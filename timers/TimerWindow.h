@@ -3,6 +3,8 @@
 // the description line and the one-second timer.
 #pragma once
 
+#include "timers/BeatTimer.h"
+#include "timers/TimerDisplay.h"
 #include "timers/TimerPictures.h"
 
 #include <QString>
@@ -11,7 +13,6 @@
 class Application;
 class QLabel;
 class QLineEdit;
-class QTimer;
 class QToolButton;
 
 class TimerWindow : public QWidget
@@ -30,9 +31,8 @@ public:
     QToolButton *SpeedButton3 = nullptr; // "Finished"
     QToolButton *SpeedButton4 = nullptr; // "Help"
     QLineEdit *Edit1 = nullptr;          // the user's own note; never read or stored
-    // 1000 ms, off at first. It is precise, so that a tick does not come early or late by the few per
-    // cent a coarse timer may drift.
-    QTimer *Timer1 = nullptr;
+    // Once a second, off at first; on the beat all running timer windows share.
+    BeatTimer *Timer1 = nullptr;
 
 protected:
     // helpContext: the window's, which its Help button opens.
@@ -49,7 +49,7 @@ protected:
     QToolButton *speedButton(QWidget *parent, const QString &name, TimerPicture picture, const QString &hint,
                              const QRect &geometry, Toggle toggle = Toggle::No);
     // The lowered panel that shows the time (or the amount) in 27-pixel Arial digits.
-    QLabel *displayPanel(const QString &name, const QRect &geometry);
+    TimerDisplay *displayPanel(const QString &name, const QRect &geometry);
     // The window is shown (restored when minimized) and brought to the front.
     void bringToFront();
 

@@ -4,6 +4,7 @@
 #include "app/application/Application.h"
 #include "platform/ElapsedClock.h"
 #include "platform/help/HelpContext.h"
+#include "timers/BeatTimer.h"
 #include "timers/RateList.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ TTimerUp::TTimerUp(Application &app)
                            QStringLiteral("Use dollar amount"), QRect(88, 43, 23, 22), Toggle::Yes);
     RunPauseBtn = speedButton(this, QStringLiteral("RunPauseBtn"), TimerPicture::RunPause,
                               QStringLiteral("Start timer"), QRect(112, 43, 23, 22), Toggle::Yes);
-    connect(Timer1, &QTimer::timeout, this, &TTimerUp::Timer1Timer);
+    connect(Timer1, &BeatTimer::timeout, this, &TTimerUp::Timer1Timer);
     connect(RunPauseBtn, &QToolButton::clicked, this, &TTimerUp::RunPauseBtnClick);
     connect(MoneyBtn, &QToolButton::clicked, this, &TTimerUp::MoneyBtnClick);
 
@@ -97,7 +98,7 @@ void TTimerUp::Timer1Timer()
         m_app.elapsedClock().elapsedMsec(), MoneyBtn->isChecked() ? CountUp::Money::On : CountUp::Money::Off,
         MoneyBox->currentText().toStdString());
     if (shown.display)
-        Elapsed->setText(QString::fromStdString(*shown.display));
+        Elapsed->showText(QString::fromStdString(*shown.display));
     if (shown.error)
         m_app.reportError(*shown.error);
 }
@@ -107,7 +108,7 @@ void TTimerUp::MoneyBtnClick()
     if (!MoneyBtn->isChecked()) {
         MoneyBox->setEnabled(true);
         setHint(MoneyBtn, QStringLiteral("Use Dollar Amount"));
-        Elapsed->setText(QString::fromStdString(m_state.moneyOff()));
+        Elapsed->showText(QString::fromStdString(m_state.moneyOff()));
         return;
     }
     // The rate cannot be changed while the amount is shown.
@@ -120,7 +121,7 @@ void TTimerUp::MoneyBtnClick()
         setRates(on.rates);
     MoneyBox->setEditText(rate);
     if (on.display) {
-        Elapsed->setText(QString::fromStdString(*on.display));
+        Elapsed->showText(QString::fromStdString(*on.display));
     } else {
         // A rate that is not a number: money mode is not taken up, and the rate can be put right.
         MoneyBtn->setChecked(false);

@@ -23,7 +23,7 @@ public:
     QComboBox *MoneyBox = nullptr;
     QToolButton *MoneyBtn = nullptr;
     QToolButton *RunPauseBtn = nullptr;
-    QLabel *Elapsed = nullptr;
+    TimerDisplay *Elapsed = nullptr;
 
     const CountUp &state() const { return m_state; }
 

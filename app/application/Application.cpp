@@ -104,9 +104,8 @@ void Application::settingChanged(SettingsKey key)
     m_state.settingsFile.markChanged(key);
     if (key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes)
         titleBarOptionsChanged();
-    if (m_view &&
-        (key == SettingsKey::ShowSec || key == SettingsKey::Digital || key == SettingsKey::TitleBarClock ||
-         key == SettingsKey::TitleBarRes))
+    if (m_view && (key == SettingsKey::ShowSec || key == SettingsKey::Digital ||
+                   key == SettingsKey::TitleBarClock || key == SettingsKey::TitleBarRes))
         m_view->wakeNeedsChanged();
 }
 
@@ -225,10 +224,10 @@ void Application::closeRefused()
 
 bool Application::needsEverySecond() const
 {
-    // The analog face moves its own second hand: the tick needs the second only for the seconds of the
-    // digital text or of the title-bar clock, and for the free resources.
+    // The analog face moves its own second hand, and the desktop tells of other free resources: the
+    // tick needs the second only for the seconds of the digital text or of the title-bar clock.
     const TClockSettings &s = m_state.settings;
-    return (s.ShowSec && (s.Digital || s.TitleBarClock)) || s.TitleBarRes;
+    return s.ShowSec && (s.Digital || s.TitleBarClock);
 }
 
 void Application::restoreTitleBar()

@@ -47,6 +47,11 @@ void TitleBar::TitleBarStep(const std::string &displayText)
             TitleWindow = owner;
     }
 
+    // The desktop tells of another active window, and of other free resources while they are shown in
+    // a window, so the tick needs no wake every second to look. (With no window active, they are read
+    // afresh when one is.)
+    m_desktop.follow({.activeWindow = true, .freeResources = m_settings.TitleBarRes && TitleWindow != 0});
+
     // 4. Its title.
     const std::string title = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();
 
@@ -92,6 +97,7 @@ void TitleBar::DisplayStep()
 
 void TitleBar::restore()
 {
+    m_desktop.follow({});
     if (LastTitleWindow) {
         m_desktop.restoreWindowTitle(LastTitleWindow);
         m_desktop.watchTitle(0);

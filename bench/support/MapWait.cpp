@@ -4,6 +4,8 @@
 // Usage: map-wait NAME TIMEOUT_SECONDS PROGRAM [ARGUMENTS...]
 // Prints "PID MILLISECONDS" once the window is mapped, then waits for the program to end (the caller
 // ends it) and exits as it did; prints "PID timeout" and exits 1 when no such window came in time.
+#include "bench/support/InternAtom.h"
+
 #include <xcb/xcb.h>
 
 #include <chrono>
@@ -21,15 +23,6 @@
 extern char **environ;
 
 namespace {
-
-xcb_atom_t atom(xcb_connection_t *c, const char *name)
-{
-    xcb_intern_atom_reply_t *r = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(r);
-    return a;
-}
 
 std::string property(xcb_connection_t *c, xcb_window_t w, xcb_atom_t name, xcb_atom_t type)
 {
@@ -80,8 +73,8 @@ int main(int argc, char **argv)
     xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     const uint32_t mask = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
     xcb_change_window_attributes(c, screen->root, XCB_CW_EVENT_MASK, &mask);
-    const xcb_atom_t netName = atom(c, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = atom(c, "UTF8_STRING");
+    const xcb_atom_t netName = internAtom(c, "_NET_WM_NAME");
+    const xcb_atom_t utf8 = internAtom(c, "UTF8_STRING");
     xcb_flush(c);
 
     posix_spawn_file_actions_t actions;

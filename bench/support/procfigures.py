@@ -43,6 +43,16 @@ def wakeups(pid, thread=None):
     return total
 
 
+def free_percent():
+    """The machine's free memory as the clock shows it: MemAvailable / MemTotal in whole percent."""
+    values = {}
+    with open("/proc/meminfo") as f:
+        for line in f:
+            name, rest = line.split(":", 1)
+            values[name] = int(rest.split()[0])
+    return values["MemAvailable"] * 100 // values["MemTotal"]
+
+
 def memory_kib(pid):
     rss = pss = 0
     with open(f"/proc/{pid}/status") as f:

@@ -29,7 +29,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "system"))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 from harness import Display, titled  # noqa: E402
-from procfigures import cpu_seconds, start_and_wait, wakeups  # noqa: E402
+from procfigures import cpu_seconds, free_percent, start_and_wait, wakeups  # noqa: E402
 
 # label, settings, whether the clock is minimized once it is up
 CONFIGS = [
@@ -41,15 +41,6 @@ CONFIGS = [
 ]
 REQUEST = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: .*Request\(")
 TITLE_WRITE = re.compile(r"^\d+:<:[0-9a-f]+: *\d+: Request\(18\): ChangeProperty")
-
-
-def free_percent():
-    values = {}
-    with open("/proc/meminfo") as f:
-        for line in f:
-            name, rest = line.split(":", 1)
-            values[name] = int(rest.split()[0])
-    return values["MemAvailable"] * 100 // values["MemTotal"]
 
 
 def near_minute(t):

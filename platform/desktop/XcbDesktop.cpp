@@ -4,6 +4,9 @@
 #include "platform/desktop/XcbDesktop.h"
 
 #include "platform/FreeMemory.h"
+#include "platform/FreeMemorySampler.h"
+#include "platform/desktop/PropertyWatcher.h"
+#include "platform/desktop/RootPropertyEvents.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -145,7 +148,20 @@ struct XcbDesktop::Private
     };
     std::map<xcb_window_t, Kept> kept;
 
+    // What the listener is told of: another active window through the root's property events, selected
+    // only then; the free memory through a sampler of its own, which wakes this thread only when the
+    // whole percent has changed.
+    Following following;
+    std::unique_ptr<RootPropertyEvents> rootEvents;
+    // Where it connects, the watcher receives those events on a thread of its own, and the toolkit's
+    // thread hears only of what changed; without it they come through this connection.
+    std::unique_ptr<PropertyWatcher> watcher;
+    std::optional<std::string> watcherDisplay; // where the watcher connects, until it is started
+    // The new active window's title as the watcher read it, good until it tells of a change.
+    std::optional<std::pair<xcb_window_t, TitleProperties>> prefetched;
     FreeMemory freeMemory;
+    std::unique_ptr<FreeMemorySampler> sampler;
+    QTimer samplerEnd; // a quiet sampler's end
 
     std::function<void()> listener;
     QTimer notifyTimer;
@@ -161,7 +177,7 @@ struct XcbDesktop::Private
     std::vector<Watch> watches;
     std::unique_ptr<QTimer> watchTimer;
 
-    void init()
+    void init(RootPropertyEvents::Connection whose, const std::optional<std::string> &display)
     {
         if (!c || xcb_connection_has_error(c)) {
             c = nullptr;
@@ -191,16 +207,12 @@ struct XcbDesktop::Private
         char name[256] = {};
         if (gethostname(name, sizeof name - 1) == 0)
             host = name;
-        // The root's property events tell of another active window. The mask is this connection's
-        // own (the toolkit's when it is Qt's): what is selected there stays selected.
-        for (const xcb_window_t root : roots()) {
-            auto attrs =
-                reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, root), nullptr));
-            if (attrs && !(attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE)) {
-                const std::uint32_t mask = attrs->your_event_mask | XCB_EVENT_MASK_PROPERTY_CHANGE;
-                xcb_change_window_attributes(c, root, XCB_CW_EVENT_MASK, &mask);
-            }
-        }
+        // The root's property events tell of another active window, while that is followed.
+        rootEvents = std::make_unique<RootPropertyEvents>(c, whose);
+        watcherDisplay = display;
+        samplerEnd.setSingleShot(true);
+        samplerEnd.setInterval(kQuietSamplerMsec);
+        QObject::connect(&samplerEnd, &QTimer::timeout, [this] { sampler.reset(); });
         notifyTimer.setSingleShot(true);
         notifyTimer.setTimerType(Qt::PreciseTimer); // a coarse one may come up to 5 % early
         QObject::connect(&notifyTimer, &QTimer::timeout, [this] { tellChanges(); });
@@ -288,7 +300,7 @@ struct XcbDesktop::Private
     {
         if (w == watched && watchedProperties)
             return *watchedProperties;
-        TitleProperties now = titleProperties(w);
+        TitleProperties now = prefetched && prefetched->first == w ? prefetched->second : titleProperties(w);
         if (w == watched)
             watchedProperties = now;
         return now;
@@ -307,8 +319,13 @@ struct XcbDesktop::Private
             quietly(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, atom, p.type, p.format, units,
                                                 p.bytes.data()));
         }
+        if (prefetched && prefetched->first == w)
+            prefetched.reset(); // what was read ahead is no longer there
         if (w == watched) {
-            ++echoes[which];
+            if (watcher)
+                watcher->expectEcho(w, static_cast<int>(which));
+            else
+                ++echoes[which];
             if (watchedProperties)
                 (*watchedProperties)[which] = p;
         }
@@ -316,6 +333,10 @@ struct XcbDesktop::Private
 
     void selectPropertyEvents(xcb_window_t w)
     {
+        if (watcher) {
+            watcher->watch(w);
+            return;
+        }
         auto attrs = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, w), nullptr));
         if (!attrs || (attrs->your_event_mask & XCB_EVENT_MASK_PROPERTY_CHANGE))
             return;
@@ -326,6 +347,8 @@ struct XcbDesktop::Private
 
     void unwatch()
     {
+        if (watcher)
+            watcher->watch(XCB_NONE);
         if (watched && watchedMask)
             quietly(xcb_change_window_attributes_checked(c, watched, XCB_CW_EVENT_MASK, &*watchedMask));
         watched = XCB_NONE;
@@ -336,14 +359,17 @@ struct XcbDesktop::Private
 
     void handleEvent(const xcb_generic_event_t *event)
     {
-        if ((event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+        // With a watcher its own connection gets the events that matter (the toolkit's connection still
+        // sees some of them: the root's while the clock is active, its own windows' titles).
+        if (watcher || (event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return;
         const auto *e = reinterpret_cast<const xcb_property_notify_event_t *>(event);
         if (e->atom == netActiveWindow && isRoot(e->window)) {
             active.reset();
             owner.reset();
             // Another window is the user's at once.
-            notifyTimer.start(0);
+            if (following.activeWindow)
+                notifyTimer.start(0);
         } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
             int &echo = echoes[e->atom == netWmName ? kNetWmName : kWmName];
             if (echo > 0) {
@@ -352,15 +378,62 @@ struct XcbDesktop::Private
                 --echo;
                 return;
             }
-            watchedProperties.reset();
-            titleChanged = true;
-            // A window that answers each decoration with its own title again would otherwise be
-            // answered as fast as both can go.
-            if (!notifyTimer.isActive()) {
-                const qint64 since =
-                    sinceTitleNotice.isValid() ? sinceTitleNotice.elapsed() : kTitleAnswerMsec;
-                notifyTimer.start(static_cast<int>(std::max<qint64>(0, kTitleAnswerMsec - since)));
+            titleEvent();
+        }
+    }
+
+    // The watcher is started when the active window is first followed, and kept from then on: while
+    // nothing is followed its thread selects nothing and sleeps.
+    void startWatcher()
+    {
+        if (watcher || !watcherDisplay)
+            return;
+        // Posted to this thread; a notice still on its way when the desktop goes is dropped with the
+        // timer it is posted to.
+        QTimer *to = &notifyTimer;
+        watcher =
+            std::make_unique<PropertyWatcher>(*watcherDisplay, [this, to](const PropertyWatcher::Notice &n) {
+                QMetaObject::invokeMethod(
+                    to, [this, n] { notice(n); }, Qt::QueuedConnection);
+            });
+        if (!watcher->available())
+            watcher.reset();
+        watcherDisplay.reset(); // tried once
+    }
+
+    // What the watcher tells, on this thread.
+    void notice(const PropertyWatcher::Notice &n)
+    {
+        if (n.kind == PropertyWatcher::Notice::Kind::ActiveWindow) {
+            active = n.window;
+            owner.reset();
+            prefetched.reset();
+            if (n.window) {
+                TitleProperties props;
+                for (std::size_t i = 0; i < 2; ++i)
+                    props[i] = {n.titles[i].present, n.titles[i].type, n.titles[i].format, n.titles[i].bytes};
+                prefetched.emplace(n.window, props);
             }
+            if (following.activeWindow)
+                notifyTimer.start(0);
+        } else {
+            if (prefetched && prefetched->first == n.window)
+                prefetched.reset();
+            if (watched && n.window == watched)
+                titleEvent();
+        }
+    }
+
+    // The watched window has given itself a title.
+    void titleEvent()
+    {
+        watchedProperties.reset();
+        titleChanged = true;
+        // A window that answers each decoration with its own title again would otherwise be
+        // answered as fast as both can go.
+        if (!notifyTimer.isActive()) {
+            const qint64 since = sinceTitleNotice.isValid() ? sinceTitleNotice.elapsed() : kTitleAnswerMsec;
+            notifyTimer.start(static_cast<int>(std::max<qint64>(0, kTitleAnswerMsec - since)));
         }
     }
 
@@ -542,25 +615,33 @@ XcbDesktop::XcbDesktop() : d(std::make_unique<Private>())
     auto *gui = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
     if (auto *x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr)
         d->c = x11->connection();
-    d->init();
+    // The toolkit's display; a watcher of its own on it when it is one the toolkit did not override.
+    std::optional<std::string> display;
+    if (d->c)
+        display = qEnvironmentVariable("DISPLAY").toStdString();
+    d->init(RootPropertyEvents::Connection::Toolkit, display);
     if (d->c) {
         m_filter = std::make_unique<EventFilter>(*d);
         QCoreApplication::instance()->installNativeEventFilter(m_filter.get());
     }
 }
 
-XcbDesktop::XcbDesktop(xcb_connection_t *connection) : d(std::make_unique<Private>())
+XcbDesktop::XcbDesktop(xcb_connection_t *connection, std::optional<std::string> display)
+    : d(std::make_unique<Private>())
 {
     d->c = connection;
-    d->init();
+    d->init(RootPropertyEvents::Connection::Caller, display);
 }
 
 XcbDesktop::~XcbDesktop()
 {
     if (m_filter && QCoreApplication::instance())
         QCoreApplication::instance()->removeNativeEventFilter(m_filter.get());
+    d->sampler.reset();
     if (d->c) {
         d->unwatch();
+        d->watcher.reset();
+        d->rootEvents.reset();
         xcb_flush(d->c);
     }
 }
@@ -700,7 +781,52 @@ void XcbDesktop::restoreWindowTitle(WindowId window)
 
 int XcbDesktop::freeResourcesPercent()
 {
-    return d->freeMemory.percent();
+    return d->sampler ? d->sampler->percent() : d->freeMemory.percent();
+}
+
+void XcbDesktop::follow(Following what)
+{
+    if (!d->c || what == d->following)
+        return;
+    if (what.activeWindow && !d->following.activeWindow) {
+        // Nothing was told while not followed: what was kept may be old.
+        d->active.reset();
+        d->owner.reset();
+    }
+    d->following = what;
+    if (what.activeWindow)
+        d->startWatcher();
+    if (d->watcher)
+        d->watcher->followActiveWindow(what.activeWindow);
+    else
+        d->rootEvents->follow(what.activeWindow);
+    if (what.freeResources) {
+        d->samplerEnd.stop();
+        if (d->sampler) {
+            d->sampler->setQuiet(false);
+        } else {
+            // Posted to this thread, where the listener runs; a notice still on its way when the desktop
+            // goes is dropped with the timer it is posted to.
+            QTimer *notify = &d->notifyTimer;
+            d->sampler = std::make_unique<FreeMemorySampler>([notify](int) {
+                QMetaObject::invokeMethod(
+                    notify,
+                    [notify] {
+                        if (!notify->isActive())
+                            notify->start(0);
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+    } else if (d->sampler && what.activeWindow) {
+        // No window shows them for now (the focus moving between windows passes through none): the
+        // sampler goes quiet, and its thread ends only if it stays so.
+        d->sampler->setQuiet(true);
+        d->samplerEnd.start();
+    } else {
+        d->samplerEnd.stop();
+        d->sampler.reset();
+    }
 }
 
 void XcbDesktop::setTitleListener(std::function<void()> listener)

@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,9 @@ public:
     // a platform without one (offscreen, Wayland without XWayland) every call does nothing.
     XcbDesktop();
     // A connection of the caller's, which must outlive this object; its events reach this object
-    // only through processPendingEvents.
-    explicit XcbDesktop(xcb_connection_t *connection);
+    // only through processPendingEvents. Given its display, the events followed come on a connection
+    // and a thread of their own, as with the toolkit's, and are told through the event loop.
+    explicit XcbDesktop(xcb_connection_t *connection, std::optional<std::string> display = std::nullopt);
     ~XcbDesktop() override;
 
     int closeWindowsOfProcess(int pid) override;
@@ -30,6 +32,7 @@ public:
     void setWindowTitle(WindowId window, const std::string &title) override;
     void restoreWindowTitle(WindowId window) override;
     int freeResourcesPercent() override;
+    void follow(Following what) override;
     void setTitleListener(std::function<void()> listener) override;
     void watchTitle(WindowId window) override;
 
@@ -44,6 +47,8 @@ public:
     static constexpr int kMinimizeWatchMsec = 5000;
     // A window that answers every title written with one of its own is answered at most this often.
     static constexpr int kTitleAnswerMsec = 1000;
+    // How long the free memory is still read while no window shows it, before its thread ends.
+    static constexpr int kQuietSamplerMsec = 10000;
 
 private:
     class EventFilter;

@@ -85,11 +85,13 @@ _xserver_users = 0
 
 
 def _hold_xserver_lock():
-    """One program's X servers at a time on this machine, whichever test run started them: window
-    managers started together on several displays now and then manage nothing."""
+    """One program's X servers at a time, whichever test run started them: window managers started
+    together on several displays now and then manage nothing. The lock is the checkout's when ctest
+    names one (several checkouts on one machine then test side by side), else the machine's."""
     global _xserver_lock, _xserver_users
     if _xserver_users == 0:
-        _xserver_lock = open("/tmp/horavox-tests-xserver.lock", "a")
+        # One lock per checkout when the test runner names one, else one for the whole machine.
+        _xserver_lock = open(os.environ.get("HORAVOX_XSERVER_LOCK") or "/tmp/horavox-tests-xserver.lock", "a")
         fcntl.flock(_xserver_lock, fcntl.LOCK_EX)
     _xserver_users += 1
 

@@ -6,6 +6,7 @@
 
 #include "platform/help/HelpContext.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFrame>
 #include <QLabel>
@@ -312,16 +313,37 @@ TEST_F(TimerDownTest, WaveDialogOffersEverySoundFormat)
     EXPECT_EQ(filters[2], "All files (*)");
 
     TTimerDown &w = open();
+    // The dialog, with its file system model and thread, is made only when asked for.
+    EXPECT_EQ(w.OpenDialog1, nullptr);
+    EXPECT_TRUE(w.findChildren<QFileDialog *>().isEmpty());
     const QString wave = QString::fromStdString(folder.write("gong.flac", "fLaC"));
     QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    ASSERT_NE(w.OpenDialog1, nullptr);
     ASSERT_TRUE(w.OpenDialog1->isVisible());
     EXPECT_EQ(w.OpenDialog1->nameFilters(), filters);
     EXPECT_EQ(w.OpenDialog1->windowModality(), Qt::WindowModal);
     w.OpenDialog1->selectFile(wave);
+    QPointer<QFileDialog> first = w.OpenDialog1;
     static_cast<QDialog *>(w.OpenDialog1)->accept();
     EXPECT_EQ(w.AlarmWav(), wave.toStdString());
     EXPECT_EQ(w.SpeedButton1->toolTip(), "gong.flac");
     EXPECT_EQ(w.SpeedButton1->accessibleName(), "gong.flac");
+    // Closed, it is let go.
+    EXPECT_EQ(w.OpenDialog1, nullptr);
+    processDeferredDeletes();
+    EXPECT_TRUE(first.isNull());
+
+    // Asked for again, a new one opens on the wave chosen, and a cancel keeps it.
+    QTest::mouseClick(w.SpeedButton1, Qt::LeftButton);
+    ASSERT_NE(w.OpenDialog1, nullptr);
+    EXPECT_EQ(QDir(w.OpenDialog1->directory()).absolutePath(),
+              QDir(QString::fromStdString(folder.path())).absolutePath());
+    EXPECT_EQ(w.OpenDialog1->selectedFiles().value(0), wave);
+    static_cast<QDialog *>(w.OpenDialog1)->reject();
+    EXPECT_EQ(w.OpenDialog1, nullptr);
+    EXPECT_EQ(w.AlarmWav(), wave.toStdString());
+    processDeferredDeletes();
+    EXPECT_TRUE(w.findChildren<QFileDialog *>().isEmpty());
 }
 
 TEST_F(TimerDownTest, ClosingBeepsOnceAndFreesTheWindow)

@@ -280,16 +280,18 @@ TEST_F(ApplicationTitleBarTest, ADesktopEventRunsTheStepAtOnce)
     EXPECT_EQ(title(kOther), "Terminal - vim - 3:45 PM");
 }
 
-TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInTextOrForResources)
+TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInText)
 {
-    // The analog face moves its second hand itself: seconds there need no tick of their own.
+    // The analog face moves its second hand itself, and the desktop tells of other free resources:
+    // neither needs a tick every second.
     struct Case
     {
         bool sec, digital, clock, res, everySecond;
     } cases[] = {{false, true, false, false, false}, {false, true, true, false, false},
-                 {false, true, false, true, true},   {false, false, true, true, true},
+                 {false, true, false, true, false},  {false, false, true, true, false},
                  {true, true, true, false, true},    {true, true, false, false, true},
-                 {true, false, false, false, false}, {true, false, true, false, true}};
+                 {true, false, false, false, false}, {true, false, true, false, true},
+                 {true, false, false, true, false}};
     for (const Case &c : cases) {
         TClockSettings &s = app->settings();
         s.ShowSec = c.sec;
@@ -298,6 +300,32 @@ TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInTextOrForR
         s.TitleBarRes = c.res;
         EXPECT_EQ(app->needsEverySecond(), c.everySecond) << c.sec << c.digital << c.clock << c.res;
     }
+}
+
+TEST_F(ApplicationTitleBarTest, TheDesktopIsAskedToTellOnlyWhatIsShown)
+{
+    // Resources shown: another active window and other free resources are told, and a notice of
+    // other resources writes the title at once, within the minute.
+    app->tick().Timer1Timer();
+    EXPECT_EQ(fakes.desktop.following, (Desktop::Following{.activeWindow = true, .freeResources = true}));
+    fakes.desktop.resources = 71;
+    fakes.desktop.notify();
+    EXPECT_EQ(title(kEditor), "Editor - 3:45 PM (71%)");
+
+    // No window to show them in: the free resources are not followed until one is active.
+    fakes.desktop.activate(0);
+    fakes.desktop.notify();
+    EXPECT_EQ(fakes.desktop.following, (Desktop::Following{.activeWindow = true, .freeResources = false}));
+    fakes.desktop.activate(kOther);
+    fakes.desktop.notify();
+    EXPECT_EQ(title(kOther), "Terminal - 3:45 PM (71%)");
+    EXPECT_TRUE(fakes.desktop.following.freeResources);
+
+    app->setSetting(&TClockSettings::TitleBarRes, false, SettingsKey::TitleBarRes);
+    EXPECT_EQ(fakes.desktop.following, (Desktop::Following{.activeWindow = true, .freeResources = false}));
+    // Both off: nothing is followed, so the desktop's changes cost the clock nothing.
+    app->setSetting(&TClockSettings::TitleBarClock, false, SettingsKey::TitleBarClock);
+    EXPECT_EQ(fakes.desktop.following, Desktop::Following{});
 }
 
 TEST_F(ApplicationTitleBarTest, SwitchingBothOptionsOffGivesTheTitleBack)

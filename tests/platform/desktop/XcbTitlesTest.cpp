@@ -27,8 +27,10 @@ struct Property
 };
 
 // An X server without a window manager, the desktop on the test's connection to it, and another
-// program on a connection of its own, with its own windows.
-class TitlesTest : public ::testing::Test
+// program on a connection of its own, with its own windows. The desktop receives the events it follows
+// on a watcher's connection of its own (true), or on the test's connection (false, where the watcher
+// cannot connect).
+class TitlesTest : public ::testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
@@ -41,8 +43,10 @@ protected:
         m_program = xcb_connect(m_server.display().c_str(), nullptr);
         ASSERT_FALSE(xcb_connection_has_error(m_program));
         m_root = xcb_setup_roots_iterator(xcb_get_setup(m_program)).data->root;
-        m_desktop = std::make_unique<XcbDesktop>(m_connection);
+        m_desktop = GetParam() ? std::make_unique<XcbDesktop>(m_connection, m_server.display())
+                               : std::make_unique<XcbDesktop>(m_connection);
         m_desktop->setTitleListener([this] { ++m_told; });
+        m_desktop->follow({.activeWindow = true});
     }
     void TearDown() override
     {
@@ -137,7 +141,7 @@ protected:
     int m_told = 0;
 };
 
-TEST_F(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
+TEST_P(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t both = window(), latin1 = window(), compound = window(), none = window();
@@ -154,7 +158,7 @@ TEST_F(TitlesTest, ATitleIsReadFromNetWmNameElseWmName)
     EXPECT_EQ(m_desktop->windowTitle(latin1), "");
 }
 
-TEST_F(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
+TEST_P(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     struct Case
@@ -197,7 +201,7 @@ TEST_F(TitlesTest, AWrittenTitleIsGivenBackExactlyAsTheWindowHadIt)
     }
 }
 
-TEST_F(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
+TEST_P(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
 {
     const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
     const xcb_window_t w = window();
@@ -224,7 +228,7 @@ TEST_F(TitlesTest, ATitleTheWindowGivesItselfIsItsOwn)
     EXPECT_EQ(get(w, netWmName)->bytes, "Editor - b.txt");
 }
 
-TEST_F(TitlesTest, TheActiveWindowAndADialogsOwner)
+TEST_P(TitlesTest, TheActiveWindowAndADialogsOwner)
 {
     const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW"), clients = atom("_NET_CLIENT_LIST");
     const xcb_window_t editor = window(), dialog = window(), stray = window(), unlisted = window();
@@ -246,7 +250,7 @@ TEST_F(TitlesTest, TheActiveWindowAndADialogsOwner)
     EXPECT_EQ(m_desktop->activeWindow(), 0u);
 }
 
-TEST_F(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
+TEST_P(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
 {
     const xcb_window_t watched = window(), other = window();
     set(watched, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Watched");
@@ -270,7 +274,7 @@ TEST_F(TitlesTest, OnlyTheWatchedWindowsTitleIsTold)
     std::free(const_cast<xcb_get_window_attributes_reply_t *>(attrs));
 }
 
-TEST_F(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
+TEST_P(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
 {
     const xcb_window_t w = window();
     m_desktop->watchTitle(w);
@@ -297,7 +301,7 @@ TEST_F(TitlesTest, AWindowAnsweringEveryTitleIsAnsweredOnceASecond)
     EXPECT_GE(told[1] - told[0], XcbDesktop::kTitleAnswerMsec - 1);
 }
 
-TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
+TEST_P(TitlesTest, NothingIsAskedWhileNothingChanges)
 {
     const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW"), clients = atom("_NET_CLIENT_LIST");
     const xcb_window_t editor = window(), dialog = window();
@@ -339,3 +343,40 @@ TEST_F(TitlesTest, NothingIsAskedWhileNothingChanges)
 }
 
 } // namespace
+
+TEST_P(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed)
+{
+    const xcb_atom_t active = atom("_NET_ACTIVE_WINDOW");
+    const xcb_window_t a = window(), b = window();
+    const auto rootMask = [&] {
+        auto *attrs = xcb_get_window_attributes_reply(
+            m_connection, xcb_get_window_attributes(m_connection, m_root), nullptr);
+        const std::uint32_t mask = attrs ? attrs->all_event_masks : 0;
+        std::free(attrs);
+        return mask;
+    };
+    EXPECT_TRUE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+
+    // Not followed: the server sends the desktop nothing when the focus moves (no client of this server
+    // but the desktop selects the root's property events).
+    m_desktop->follow({});
+    EXPECT_FALSE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    setWindows(m_root, active, {a});
+    syncDesktop();
+    xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
+    EXPECT_EQ(event, nullptr);
+    std::free(event);
+    EXPECT_EQ(m_told, 0);
+
+    // Followed again: what changed meanwhile is read afresh, and the next change is told.
+    m_desktop->follow({.activeWindow = true});
+    EXPECT_EQ(m_desktop->activeWindow(), a);
+    setWindows(m_root, active, {b});
+    ASSERT_TRUE(told(1));
+    EXPECT_EQ(m_desktop->activeWindow(), b);
+}
+
+INSTANTIATE_TEST_SUITE_P(Connections, TitlesTest, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool> &param) {
+                             return param.param ? "OnAWatchersConnection" : "OnTheCallersConnection";
+                         });
