@@ -3,9 +3,10 @@ dpkg installs it, its files are where Debian keeps them and its dependencies nam
 program opens, /usr/bin/horavox answers --version, the clock started from the installed desktop entry's
 Exec line runs a DOS alarm through the installed waiter, and dpkg -r and dpkg -P leave no file of it.
 
-The package is installed into /usr only while this test holds the lock that every system test takes
-for its X server, so no other system test runs while /usr/bin/horavox is there; the other tests run the
-program of their build by its full path."""
+The package is in /usr only while this test holds a lock of the whole machine, so two checkouts never
+install it at once, and its checkout's X server lock, so no other system test of this build runs
+meanwhile; other tests run the program of their build by its full path."""
+import fcntl
 import os
 import re
 import shutil
@@ -26,6 +27,24 @@ PACKAGE = "horavox"
 # Left while the package is installed by this test: a package found installed with it was left by a run
 # that was killed, and is taken away; one found without it is someone's own, and the test does not run.
 MARKER = "/var/tmp/horavox-package-test.installed"
+# Held by whoever installs or takes away the package for a test.
+PACKAGE_LOCK = "/tmp/horavox-tests-package.lock"
+
+# Waits for the test to end, then (under the lock) takes away a package it left.
+WATCHER = """
+import fcntl, os, subprocess, sys, time
+pid, marker, lock = int(sys.argv[1]), sys.argv[2], sys.argv[3]
+while os.path.exists("/proc/%d" % pid):
+    time.sleep(1)
+with open(lock, "a") as held:
+    fcntl.flock(held, fcntl.LOCK_EX)
+    if os.path.exists(marker):
+        for _ in range(60):
+            if subprocess.run(["dpkg", "-P", "horavox"], capture_output=True).returncode == 0:
+                break
+            time.sleep(2)
+        os.remove(marker)
+"""
 
 # The libraries the program opens at their first use, and the recommended terminal of DOS alarms.
 OPENED = (r"libsdl2-2\S*", r"libsndfile1", r"libsamplerate0", r"libcdio\d+", r"libcdio-cdda\d+",
@@ -111,17 +130,17 @@ class PackageInstallTest(InstalledClock, ClockTestCase):
 
     @classmethod
     def setUpClass(cls):
-        # The lock of the X servers from here on: nothing else runs a clock while the package is in place.
+        cls.package_lock = open(PACKAGE_LOCK, "a")
+        fcntl.flock(cls.package_lock, fcntl.LOCK_EX)
+        # This checkout's X server lock from here on: no other test of it runs a clock meanwhile.
         super().setUpClass()
         if installed():
             dpkg("-P", PACKAGE)
-        # A test killed on its time limit runs no tearDown: a watcher of its own session then takes the
+        # A test killed on its time limit runs no tearDown: a watcher in a session of its own takes the
         # package away as soon as the test is gone.
-        cls.watcher = subprocess.Popen(
-            ["sh", "-c", 'while kill -0 "$0" 2>/dev/null; do sleep 1; done; [ -e "$1" ] || exit 0; '
-             'for i in $(seq 60); do dpkg -P "$2" && break; sleep 2; done; rm -f "$1"',
-             str(os.getpid()), MARKER, PACKAGE],
-            start_new_session=True, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.watcher = subprocess.Popen([sys.executable, "-c", WATCHER, str(os.getpid()), MARKER, PACKAGE_LOCK],
+                                       start_new_session=True, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     @classmethod
     def tearDownClass(cls):
@@ -132,6 +151,7 @@ class PackageInstallTest(InstalledClock, ClockTestCase):
         cls.watcher.kill()
         cls.watcher.wait()
         super().tearDownClass()
+        cls.package_lock.close()
 
     def test_installs_runs_and_leaves_nothing_when_purged(self):
         version = field("Version")
