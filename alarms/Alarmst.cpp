@@ -448,7 +448,7 @@ void TAlarmSet::connectControls()
         const auto f = static_cast<EditorField>(i);
         QLineEdit *edit = fieldEdit(f);
         connect(edit, &QLineEdit::textEdited, this,
-                [this, f](const QString &text) { run([&] { m_editor.setText(f, utf8(text)); }); });
+                [this, f](const QString &text) { run([&] { m_editor.typeText(f, utf8(text)); }); });
         m_fields[static_cast<std::size_t>(i)]->installEventFilter(this);
     }
     connect(EveryMin, &SpinEdit::stepped, this, [this](int direction) {

@@ -58,6 +58,10 @@ int refuseToRun(int argc, char *argv[], const std::string &why)
 
 int main(int argc, char *argv[])
 {
+    // A file-size limit must fail a write, as a full disk does (the old file kept, the user told), not
+    // end the clock in the middle of a save. Programs the clock starts get the signal's default back.
+    std::signal(SIGXFSZ, SIG_IGN);
+
     // -iconic starts the clock minimized; the other arguments go to the toolkit. --help and --version
     // answer and end before anything else, so they never start or wake a clock.
     bool iconic = false;
@@ -134,8 +138,10 @@ int main(int argc, char *argv[])
     // Without a window to ask (signal, display lost), the files are saved once and the program ends.
     ShutdownWatch shutdown([&mainWindow] { mainWindow.closeForSession(); },
                            [&mainWindow, &app] {
-                               if (!mainWindow.saved())
-                                   app.SaveSettings(Application::Report::StandardError);
+                               if (mainWindow.saved())
+                                   return;
+                               mainWindow.writeLastPlacement();
+                               app.SaveSettings(Application::Report::StandardError);
                            });
     // Programs started by alarms are collected as soon as they end, not left as zombies.
     SignalNotifier childExits({SIGCHLD}, [&launcher] { launcher.reap(); });

@@ -8,6 +8,7 @@
 #include "cdplayer/Playl.h"
 #include "controls/Ledgadgt.h"
 #include "placement/Placemnt.h"
+#include "platform/Profile.h"
 #include "platform/help/HelpContext.h"
 
 #include <QCloseEvent>
@@ -177,7 +178,12 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     showTime("00:00");
     // FormCreate: the player is shown here from now on, on the drive the settings name.
     m_player.FormCreate(this);
-    guarded([this] { m_player.openDevice(m_app.profile().readString("CD", "Device", "")); });
+    // The key as the file holds it now: the user may have changed it while the clock ran (the clock
+    // never writes it, so what it read at start-up is no newer).
+    Profile onDisk(m_app.profile().path());
+    const std::string device = onDisk.load() ? onDisk.readString("CD", "Device", "")
+                                             : m_app.profile().readString("CD", "Device", "");
+    guarded([this, device] { m_player.openDevice(device); });
 }
 
 TCDPlayer::~TCDPlayer()

@@ -156,6 +156,10 @@ TOption::TOption(Application &app, QWidget *parent)
     PageControl->addTab(buildVoicePage(), QStringLiteral("Voice / Wav"));
     PageControl->addTab(buildDisplayPage(), QStringLiteral("Display"));
     PageControl->addTab(buildControlPage(), QStringLiteral("Control"));
+    // F1 on the page tabs, or on a control beside the pages, gives the visible page's topic.
+    const auto pageHelp = [this] { HelpContext::set(this, HelpContext::own(PageControl->currentWidget())); };
+    connect(PageControl, &QTabWidget::currentChanged, this, pageHelp);
+    pageHelp();
 
     OKBtn = named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
     OKBtn->setDefault(true);

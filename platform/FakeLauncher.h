@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/Launcher.h"
+#include "platform/launcher/CommandLine.h"
 
 #include <map>
 #include <set>
@@ -21,19 +22,8 @@ public:
     std::uint16_t WinExec(const std::string &commandLine, int showCmd) override
     {
         commandLines.push_back(commandLine);
-        std::vector<std::string> words;
-        std::string word;
-        for (const char c : commandLine) {
-            if (c == ' ') {
-                if (!word.empty())
-                    words.push_back(word);
-                word.clear();
-            } else {
-                word += c;
-            }
-        }
-        if (!word.empty())
-            words.push_back(word);
+        // Read as the real launcher reads it: the alarm text's program word must agree with it.
+        const std::vector<std::string> words = CommandLine::split(commandLine);
         return start(words, showCmd);
     }
     std::uint16_t start(const std::vector<std::string> &argv, int showCmd) override

@@ -4,12 +4,15 @@
 
 #include "app/application/ClockView.h"
 #include "app/application/WindowRegister.h"
+#include "common/EInOutError.h"
+#include "common/TimeText.h"
 #include "hotkey/AnnounceTimeHotKey.h"
 #include "hotkey/EHookError.h"
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/KeyCode.h"
 #include "platform/Clock.h"
 #include "platform/ProgramRestart.h"
+#include "platform/SystemClock.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -27,6 +30,10 @@ Application::Application(std::string dataFolder, const ClockServices &services)
 {
     m_tick.setAnnouncer(&m_announcer);
     m_tick.setAlarms(&m_alarmPasses);
+    m_alarmPasses.setRunsRecorded([this] { recordRuns(); });
+    m_alarmPasses.setPassedOver([this](const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup) {
+        passedOver(passed, atStartup);
+    });
     MacroSet1.setToggleRecordKey(Key::kMainToggleRecordKey);
     m_services.desktop.setTitleListener([this] { titleBarChanged(); });
     // A sound device that cannot be opened is said once (and again after it has worked in between).
@@ -82,6 +89,8 @@ void Application::FormCreate(ClockView &view)
             m_windows->setHints(m_state.settings.ShowHints, m_state.settings.BHints);
         m_tick.AlarmInitPending = true;
         m_state.alarmTable.LoadAlarmTable(m_state.alarmFilePath());
+        if (const auto written = m_state.alarmTable.loadedFileTime())
+            m_alarmPasses.setLastRunning(SystemClock::localTime(static_cast<time_t>(*written), 0));
         m_state.settingsFile.rereadStayOnTop(m_state.settings);
         view.setStayOnTop(m_state.settings.StayOnTop);
         view.RestorePlacement();
@@ -141,9 +150,41 @@ ClockState::SaveErrors Application::savePoint(Report report)
     return errors;
 }
 
+void Application::recordRuns()
+{
+    // Only the alarm file: the settings wait for the next save point. A failure is said on standard
+    // error once until a write succeeds; the save points say it to the user.
+    try {
+        m_state.alarmTable.SaveAlarmTable(m_state.alarmFilePath());
+        m_runWriteError.clear();
+    } catch (const EInOutError &e) {
+        if (m_runWriteError != e.what())
+            std::fprintf(stderr, "horavox: %s\n", e.what());
+        m_runWriteError = e.what();
+    }
+}
+
+void Application::passedOver(const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup)
+{
+    std::string text =
+        std::string(passed.size() == 1 ? "This once-only alarm" : "These once-only alarms") +
+        (atStartup ? " came while the clock was not running" : " came while the computer slept") +
+        " and did not run:";
+    for (const AlarmPasses::PassedOver &alarm : passed)
+        text += "\n" + FormatDateTime(kTimeFormat, alarm.minute) + "  " +
+                FormatDateTime(kShortDateFormat, alarm.minute) + "  " + alarm.text;
+    // Before the window is up it waits for it, as every start-up notice does.
+    startupNotice(text);
+    // Said once: the file's new time shows that the clock has run past them.
+    if (atStartup)
+        recordRuns();
+}
+
 void Application::announceRequest()
 {
-    m_tick.requestAnnounce();
+    // Spoken now, as the hot key does: the next tick may be a whole minute away when nothing on the
+    // screen changes each second.
+    m_tick.announceAndTick();
     if (m_view)
         m_view->bringToFront();
 }
@@ -341,8 +382,9 @@ void Application::runDosLine(const std::string &program, const std::string &para
 {
     // A program that names no file is not worth closing the clock for (it is never looked up on PATH).
     if (!m_services.launcher.findFile(program)) {
-        std::fprintf(stderr, "horavox: the DOS line's program %s is not a file; the clock stays open\n",
-                     program.c_str());
+        reportError("The DOS line's program " + program +
+                    " could not be started: there is no such file (a name with a slash: a full path, "
+                    "~/ or one in the home folder). The clock stays open.");
         return;
     }
     // The program runs once the clock has saved and closed; a close that is refused runs nothing.

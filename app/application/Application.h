@@ -11,8 +11,8 @@
 #include "app/settings/SettingsLoadHost.h"
 #include "app/tick/ClockTick.h"
 #include "app/tick/TickHost.h"
-#include "cdplayer/CdPlayer.h"
 #include "app/titlebar/TitleBar.h"
+#include "cdplayer/CdPlayer.h"
 #include "hotkey/TMacroSet.h"
 #include "voice/Announcer.h"
 
@@ -98,7 +98,7 @@ public:
     // The same; true when everything was written.
     bool SaveSettings(Report report) { return savePoint(report).empty(); }
 
-    // A second copy was started: announce at the next tick, and the window comes to the front.
+    // A second copy was started: the time is spoken at once, and the window comes to the front.
     void announceRequest();
     // The hot key: announce now, running one tick at once.
     void AnnounceTimeCallback();
@@ -149,6 +149,12 @@ private:
     // AlarmHost
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
     void runDosLine(const std::string &program, const std::string &parameters) override;
+    void reportAlarmError(const std::string &text) override { reportError(text); }
+
+    // Alarms ran: the alarm file is written at once.
+    void recordRuns();
+    // Once-only alarms passed over: one box names them all.
+    void passedOver(const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup);
 
     // The desktop tells of another active window or a new title: the title-bar step runs at once.
     void titleBarChanged();
@@ -168,6 +174,7 @@ private:
     ClockView *m_view = nullptr;
     WindowRegister *m_windows = nullptr;
     std::string m_creationError;
+    std::string m_runWriteError; // the last failure to write the runs, said once on standard error
     std::vector<std::string> m_startupNotices;
     bool m_windowUp = false;
     bool m_closePending = false;

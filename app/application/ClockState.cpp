@@ -29,7 +29,7 @@ ClockState::SaveErrors ClockState::saveFiles()
             alarmTable.SaveAlarmTable(alarmFilePath());
         } catch (const EInOutError &e) {
             errors.alarms = e.what();
-            errors.alarmWriteFailed = true;
+            errors.alarmWriteFailed = alarmTable.changedSinceStored();
         }
         break;
     case AlarmTable::LoadState::Failed:

@@ -25,8 +25,9 @@ struct ClockState
     {
         std::string settings; // the settings file; empty when written, or when it was never read
         std::string alarms;   // the alarm file, also when it was not written because it was never read
-        // The alarm file was read and writing it failed: a later save may yet succeed. One that was
-        // never read is not written in this run at all, so that error is said and holds nothing up.
+        // The alarm file was read, alarms were changed since it was last read or written, and writing
+        // them failed: a later save may yet succeed. A failed write that loses no change (a read-only
+        // folder, nothing edited) and a file that was never read hold nothing up.
         bool alarmWriteFailed = false;
         bool empty() const { return settings.empty() && alarms.empty(); }
         std::vector<std::string> list() const;

@@ -1,12 +1,32 @@
 // What an alarm does when it runs and when its stop time comes, decided by its text.
 #include "app/firing/AlarmActions.h"
 
+#include "platform/launcher/CommandLine.h"
+
 #include <array>
+#include <string>
 #include <utility>
 
 namespace {
 
 constexpr std::string_view kNone = "NONE";
+
+// Why a program could not be started, from the code the start returned.
+std::string startFailure(std::uint16_t code)
+{
+    switch (code) {
+    case Launcher::FileNotFound:
+        return "there is no such file";
+    case Launcher::PathNotFound:
+        return "a folder of its path is missing";
+    case Launcher::AccessDenied:
+        return "permission denied";
+    case Launcher::OutOfMemory:
+        return "out of memory, or too many programs running";
+    default:
+        return "it is not a program that can be started, and no program opens it";
+    }
+}
 
 } // namespace
 
@@ -80,9 +100,13 @@ void AlarmActions::fileAlarm(TAlarmRec &slot, const AlarmText &text)
     const int show = slot.RunMinimized ? Launcher::SW_SHOWMINNOACTIVE : Launcher::SW_SHOWNORMAL;
     // The first word names the program and the rest are its arguments; a text that only names a file
     // as a whole (a name with blanks) is started as that one file.
-    const std::uint16_t instance = text.firstWordFile() ? m_launcher.WinExec(text.text(), show)
-                                                        : m_launcher.start({*text.wholeTextFile()}, show);
+    const std::string &path = text.firstWordFile() ? *text.firstWordFile() : *text.wholeTextFile();
+    const std::uint16_t instance =
+        text.firstWordFile() ? m_launcher.WinExec(text.text(), show) : m_launcher.start({path}, show);
     slot.Instance = instance;
+    if (instance < 32)
+        m_host.reportAlarmError("The alarm's program " + path + " could not be started: " +
+                                startFailure(instance) + " (error " + std::to_string(instance) + ").");
     if (instance >= 32 && slot.RunMinimized) {
         if (const auto pid = m_launcher.pidOf(instance))
             m_desktop.minimizeWindowsOfProcess(*pid);
@@ -121,12 +145,11 @@ void AlarmActions::cmdLine(const TAlarmRec &slot, const AlarmText &text)
 
 void AlarmActions::dosLine(const TAlarmRec &slot, const AlarmText &text)
 {
-    // "DOS program parameters": the rest from the fifth character, split at its first blank.
+    // "DOS program parameters": the rest from the fifth character, its first word the program, read
+    // as every command line is (a quoted name may hold blanks), the text after it the parameters.
     const std::string &line = text.text();
     const std::string rest = line.size() > 4 ? line.substr(4) : std::string();
-    const auto blank = rest.find(' ');
-    const std::string program = blank == std::string::npos ? rest : rest.substr(0, blank);
-    const std::string parameters = blank == std::string::npos ? std::string() : rest.substr(blank + 1);
+    const auto [program, parameters] = CommandLine::firstWordAndRest(rest);
     playAlarmSound(slot);
     // With no program named there is nothing to run, and no reason to close the clock.
     if (!program.empty())

@@ -20,4 +20,7 @@ public:
     // shell) and starts the clock again, then close. When the waiter cannot be started, nothing
     // closes and the clock goes on.
     virtual void runDosLine(const std::string &program, const std::string &parameters) = 0;
+
+    // Something an alarm could not do (a program that could not be started): said in the error box.
+    virtual void reportAlarmError(const std::string &text) = 0;
 };

@@ -19,6 +19,20 @@ void nextRunFromMinute(TAlarmRec &slot, bool catchUp, TDateTime minute)
         ComputeNextRun(slot, catchUp, minute);
 }
 
+// The next run reckoned at the start-up pass. The stored next run says what ran before the clock was
+// started: when it lies past this minute, this minute's run was made (by a copy closed, killed or
+// restarted for a DOS line within the minute), and the next one is reckoned from the minute's end.
+void nextRunAtStartup(TAlarmRec &slot, bool catchUp, TDateTime minute)
+{
+    const std::int64_t stored = minuteNumber(slot.NextRun);
+    const std::int64_t current = minuteNumber(minute);
+    ComputeNextRun(slot, false, minute - 1.0 / 86'400'000.0);
+    if (minuteNumber(slot.NextRun) != current)
+        ComputeNextRun(slot, catchUp, minute);
+    else if (stored != kNoMinute && stored > current)
+        ComputeNextRun(slot, false, minute + 59'999.0 / 86'400'000.0);
+}
+
 void hashBytes(std::uint64_t &h, const void *data, std::size_t size)
 {
     const auto *p = static_cast<const unsigned char *>(data);
@@ -73,18 +87,31 @@ void AlarmPasses::fire(TAlarmRec &slot)
     ComputeStopAt(slot);
     ComputeNextRun(slot, false, m_clock);
     markFired(slot);
+    m_runsMade = true;
     m_actions.fireActions(slot);
 }
 
 void AlarmPasses::minuteCheck(const MinuteCheck &check)
 {
     m_actions.reapEnded();
+    m_runsMade = false;
     const std::int64_t current = minuteNumber(check.CurrentMinute);
 
+    m_passed.clear();
     if (check.startupPass) {
+        const std::int64_t lastRunning = m_lastRunning ? minuteNumber(*m_lastRunning) : kNoMinute;
         for (int k = 1; k <= AlarmTable::kSlots; ++k) {
-            m_actions.adoptStoredSlot(m_table[k]);
-            nextRunFromMinute(m_table[k], m_settings.AutoStart, check.CurrentMinute);
+            TAlarmRec &slot = m_table[k];
+            m_actions.adoptStoredSlot(slot);
+            nextRunAtStartup(slot, m_settings.AutoStart, check.CurrentMinute);
+            // Its minute came after the clock last ran and before now, it did not run, and it is not
+            // caught up now.
+            if (slot.Kind == Once && slot.Active != 0 && lastRunning != kNoMinute) {
+                const std::int64_t own = ownMinute(slot);
+                if (own != kNoMinute && own > lastRunning && own < current &&
+                    minuteNumber(slot.NextRun) != current && !alreadyFired(slot))
+                    m_passed.push_back({slot.NextRun, std::string(slot.Text.bytes())});
+            }
         }
     }
 
@@ -127,6 +154,17 @@ void AlarmPasses::minuteCheck(const MinuteCheck &check)
         if (IsAlarmDue(slot, check.CurrentMinute) && !alreadyFired(slot))
             fire(slot);
     }
+    if (m_runsMade && m_runsRecorded)
+        m_runsRecorded();
+    if (!m_passed.empty() && m_passedOver)
+        m_passedOver(m_passed, check.startupPass);
+}
+
+std::int64_t AlarmPasses::ownMinute(const TAlarmRec &slot)
+{
+    TAlarmRec own = slot;
+    ComputeNextRun(own, false, slot.OnceDate);
+    return own.NextRun == kNeverDue ? kNoMinute : minuteNumber(own.NextRun);
 }
 
 void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime currentMinute)
@@ -141,6 +179,7 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime cur
             slot.Kind != Every && slot.StopOn && minuteNumber(run.StopAt) <= minuteNumber(currentMinute);
         ComputeNextRun(slot, false, m_clock);
         markFired(slot);
+        m_runsMade = true;
         if (!stopPassed) {
             slot.StopAt = run.StopAt;
             m_actions.fireActions(slot);
@@ -150,5 +189,9 @@ void AlarmPasses::missedRun(TAlarmRec &slot, std::int64_t skipped, TDateTime cur
     // A long sleep: the start-up rule. With "Auto Start" an alarm whose window is open now is moved to
     // this minute and runs in the fire test that follows; every other one just gets its next run, which
     // is this minute when the alarm falls due in it.
+    const TDateTime own = slot.NextRun;
     nextRunFromMinute(slot, m_settings.AutoStart, currentMinute);
+    // A once-only alarm not caught up now never runs: the user is told.
+    if (slot.Kind == Once && minuteNumber(slot.NextRun) != minuteNumber(currentMinute))
+        m_passed.push_back({own, std::string(slot.Text.bytes())});
 }

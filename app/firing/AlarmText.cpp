@@ -2,6 +2,7 @@
 #include "app/firing/AlarmText.h"
 
 #include "common/Utf8.h"
+#include "platform/launcher/CommandLine.h"
 
 namespace {
 
@@ -24,7 +25,11 @@ bool within(std::string_view commandWord, std::string_view fullWord)
 AlarmText::AlarmText(std::string_view text, const FileLookup &lookup)
     : m_text(text), m_upper(asciiUpper(text))
 {
-    m_firstWordFile = lookUp(firstWord(text), lookup);
+    // The program word as the launcher will read it, so that a text taken for a program is the one
+    // that is started (quotes group a name with blanks; a quote inside a name is part of it).
+    const std::vector<std::string> words = CommandLine::split(text);
+    if (!firstWord(text).empty() && !words.empty())
+        m_firstWordFile = lookUp(words.front(), lookup);
     m_wholeTextFile = lookUp(text, lookup);
 
     const std::string word = commandWord(text);

@@ -27,7 +27,8 @@ public:
     AlarmLine line() const { return m_line; }
     const std::string &text() const { return m_text; }
 
-    // The file the first word names, and the file the whole text names (either may be missing).
+    // The file the first word names (the first word as the command line is split, quotes grouping),
+    // and the file the whole text names (either may be missing).
     const std::optional<std::string> &firstWordFile() const { return m_firstWordFile; }
     const std::optional<std::string> &wholeTextFile() const { return m_wholeTextFile; }
 

@@ -12,9 +12,9 @@
 #include "common/TColor.h"
 #include "controls/AnaClock.h"
 #include "controls/ClockAccessible.h"
-#include "controls/TextAccessible.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
+#include "controls/TextAccessible.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
@@ -64,6 +64,9 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     // The designed place and size: 212 × 131 with the frame, at (268, 144).
     resize(204, 104);
     move(268, 144);
+    m_placementMemo.setSingleShot(true);
+    m_placementMemo.setInterval(0); // once the events of a move or a resize are through
+    connect(&m_placementMemo, &QTimer::timeout, this, &TMain::rememberPlacement);
 
     ClockAccessible::install();
     TextAccessible::install();
@@ -182,7 +185,8 @@ void TMain::ApplyDisplaySettings(DisplayForm form)
         // The clock that is not shown is hidden, which also stops its timer.
         AnalogClock1->setVisible(!s.Digital);
     }
-    QFont font = Panel2->font();
+    // The panel's text font, designed bold: a style text that is none of the four leaves it as it is.
+    QFont font = Panel2->textFont();
     font.setFamily(QString::fromStdString(s.FontName));
     if (const auto style = FontStyleOf(s.FontStyle)) {
         font.setBold(style->bold);
@@ -272,9 +276,10 @@ void TMain::MeasureRoom()
 void TMain::FitClockFont(FitMode mode)
 {
     const QString text = Panel2->text();
-    const int height = ::FitClockFont(mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
-                                      [&](int h) { return Panel2->textWidth(text, h); },
-                                      [&](int h) { return Panel2->roughTextWidth(text, h); });
+    const int height = ::FitClockFont(
+        mode, TextRoom{MaxFontHeight, MaxTextWidth}, Panel2->fontHeight(),
+        [&](int h) { return Panel2->textWidth(text, h); },
+        [&](int h) { return Panel2->roughTextWidth(text, h); });
     Panel2->setFontHeight(height);
 }
 
@@ -348,7 +353,27 @@ bool TMain::event(QEvent *event)
                 setTitleBarShown(this, false);
         });
     }
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize ||
+        event->type() == QEvent::WindowStateChange)
+        m_placementMemo.start();
     return QWidget::event(event);
+}
+
+void TMain::rememberPlacement()
+{
+    // A minimized window's placement is not written (the stored one stays), as at a close.
+    if (isMinimized() || !placementToWrite())
+        return;
+    try {
+        m_lastPlacement = TPlacement::placementOf(this);
+    } catch (const EAbort &) {
+    }
+}
+
+void TMain::writeLastPlacement()
+{
+    if (m_lastPlacement && Placement1)
+        WritePlacement(m_app.profile(), Placement1->Section(), *m_lastPlacement);
 }
 
 void TMain::showEvent(QShowEvent *event)
@@ -366,6 +391,7 @@ void TMain::showEvent(QShowEvent *event)
         m_settleStarted = true;
         QTimer::singleShot(kSettleMs, this, [this] {
             m_shownGeometry = geometry();
+            rememberPlacement();
             // Once more, should the toolkit have written its hints after the first time.
             if (!SpeedBarShown)
                 setTitleBarShown(this, false);
@@ -505,8 +531,11 @@ void TMain::shrinkClockFont()
 
 void TMain::armTimer()
 {
-    m_wake =
-        nextTickWake(m_app.clock().Now(), m_app.needsEverySecond() ? WakeStep::Second : WakeStep::Minute);
+    // The first tick comes within a second whatever the display needs: it is the minute check of the
+    // start-up minute, which runs an alarm due in it (at the next whole minute that one would be gone).
+    const bool firstTick = m_app.tick().LastMinute == 100;
+    m_wake = nextTickWake(m_app.clock().Now(),
+                          m_app.needsEverySecond() || firstTick ? WakeStep::Second : WakeStep::Minute);
     Timer1.start(m_wake.delayMsec);
 }
 
@@ -538,7 +567,7 @@ void TMain::closeEvent(QCloseEvent *event)
         // The placement goes into the same write of the settings file; a minimized window's is kept.
         if (!isMinimized() && placementToWrite())
             Placement1->writePlacement();
-        // Only alarms that could not be written keep the window open (the user may make room and try
+        // Only changed alarms that could not be written keep the window open (the user may make room and try
         // again); a settings file that could not be written, or an alarm file that could not be read at
         // start-up and so is never written, has been reported, and the close goes on.
         errors = m_app.savePoint(Application::Report::Box);

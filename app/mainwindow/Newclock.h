@@ -10,9 +10,11 @@
 
 #include <QElapsedTimer>
 #include <QRect>
+#include <QTimer>
 #include <QWidget>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class Application;
 class ClockPanel;
@@ -38,6 +40,9 @@ public:
     void commitForSession();
     // The program is about to end without a close (the session has ended): saves once, asks nothing.
     void endWithoutAsking();
+    // The display has gone: the placement the window had last goes into the settings (only those, no
+    // window is asked anything).
+    void writeLastPlacement();
     // Whether the settings and alarms have been saved by a close.
     bool saved() const { return m_saved; }
 
@@ -92,6 +97,7 @@ private:
     bool isAnswerToTheToggle(const QRect &now) const;
     void updateMinimumSize();
     bool placementToWrite() const;
+    void rememberPlacement();
     void saveWithoutAsking();
 
     void SpeedButton4Click();
@@ -109,6 +115,10 @@ private:
     WallClockTimer Timer1;
     TickWake m_wake;
     std::unique_ptr<TPlacement> Placement1;
+    // The placement as it was after the last move, resize or change of state: what is written when the
+    // display goes away and the window can no longer be asked.
+    std::optional<WindowPlacement> m_lastPlacement;
+    QTimer m_placementMemo;
 
     bool SpeedBarShown = true;
     bool Rearranging = false;

@@ -6,13 +6,16 @@
 #include "app/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextEdit>
@@ -34,6 +37,22 @@ QIcon checkMarkIcon()
     const QPointF mark[] = {{2.5, 8.5}, {6.5, 12.5}, {13.5, 3.5}};
     painter.drawPolyline(mark, 3);
     return QIcon(pixmap);
+}
+
+// The window manager's title bar as a framed window of ours shows it (the one before, unless it is not
+// framed yet, as when several open in one tick: then another, such as the main window); the style's
+// height where no window has a frame to go by (or only a border).
+int titleBarHeight(const QWidget *before)
+{
+    const int styled = before->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const auto framed = [](const QWidget *w) { return w->geometry().top() - w->frameGeometry().top(); };
+    if (framed(before) >= styled / 2)
+        return framed(before);
+    for (const QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible() && framed(w) >= styled / 2)
+            return framed(w);
+    }
+    return styled;
 }
 
 } // namespace
@@ -87,6 +106,19 @@ TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
 TMsgAlrm *TMsgAlrm::open(Sound &sound, const std::string &text, const std::string &waveFile)
 {
     auto *window = new TMsgAlrm(sound);
+    // Several at once (alarms of one minute) would open exactly on top of each other, and a user would
+    // see one window where there are three: each goes a title bar's height down and to the right of
+    // the one before that is still open, and back to the centre where that would leave the screen.
+    static QPointer<TMsgAlrm> before;
+    if (before && before->isVisible()) {
+        const int step = titleBarHeight(before);
+        const QPoint next = before->pos() + QPoint(step, step);
+        const QScreen *screen = before->screen();
+        const QRect frame = before->frameGeometry().translated(next - before->pos());
+        if (screen && screen->availableGeometry().contains(frame))
+            window->move(next);
+    }
+    before = window;
     window->AlarmWav->setText(QString::fromStdString(waveFile));
     window->show();
     window->setText(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));

@@ -20,7 +20,10 @@ public:
         dosLines.emplace_back(program, parameters);
     }
 
+    void reportAlarmError(const std::string &text) override { errors.push_back(text); }
+
     std::vector<std::pair<std::string, std::string>> messages; // text, wave
+    std::vector<std::string> errors;
     std::vector<std::pair<std::string, std::string>> dosLines; // program, parameters
     int cdPlayerOpened = 0;
 };

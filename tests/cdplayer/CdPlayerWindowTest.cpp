@@ -180,11 +180,15 @@ TEST_F(CdPlayerWindowTest, TheWindowAndItsControls)
 
 TEST_F(CdPlayerWindowTest, TheDeviceSettingChoosesTheDriveAndIsNeverWritten)
 {
+    m_folder.write("Horavox.ini", "[CD]\nDevice=/media/tones/three.cue\n");
+    app();
+    // Changed while the clock runs: the player reads the file when it opens.
     m_folder.write("Horavox.ini", "[CD]\nDevice=/media/tones/four.cue\n");
     TCDPlayer &w = open();
     EXPECT_EQ(fakes.cd.openedNames(), std::vector<std::string>{"/media/tones/four.cue"});
     w.close();
     processDeferredDeletes();
+    ASSERT_TRUE(app().SaveSettings(Application::Report::StandardError));
     EXPECT_NE(m_folder.read("Horavox.ini").find("[CD]\nDevice=/media/tones/four.cue\n"), std::string::npos);
     EXPECT_NE(m_folder.read("Horavox.ini").find("[CDPlayer]"), std::string::npos);
 }

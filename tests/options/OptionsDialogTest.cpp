@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -507,8 +509,14 @@ TEST_F(OptionsDialogTest, DesignNamesHintsAndHelpContexts)
     }
     const int pages[] = {2, 8, 17};
     auto *tabs = control<QTabWidget>("PageControl");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(HelpContext::own(tabs->widget(i)), pages[i]);
+        // F1 on the page tabs (where the focus is when the dialog opens) and on the buttons beside the
+        // pages gives the visible page's topic, never the main window's.
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(HelpContext::nearest(tabs->tabBar()), pages[i]);
+        EXPECT_EQ(HelpContext::nearest(control<QWidget>("OKBtn")), pages[i]);
+    }
     EXPECT_EQ(tabs->tabText(0), "Voice / Wav");
     EXPECT_EQ(tabs->tabText(1), "Display");
     EXPECT_EQ(tabs->tabText(2), "Control");

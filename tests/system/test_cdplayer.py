@@ -107,6 +107,14 @@ class CdPlayerTest(ClockTestCase):
     def runs(self):
         return tone_runs(self.clock.audio())
 
+    def test_a_device_changed_while_the_clock_runs_is_the_one_the_player_opens(self):
+        self.clock = Clock(PROGRAM, self.display)
+        self.clock.write_file("Horavox.ini", self.settings().replace(self.cue, self.cue + ".gone"))
+        self.clock.start()
+        self.clock.main_window()
+        self.clock.write_file("Horavox.ini", self.settings())
+        self.wait_for_disc(self.open_player())
+
     def test_single_mode_plays_track_two_only(self):
         self.clock = Clock(PROGRAM, self.display)
         self.clock.write_file("Horavox.ini", self.settings())
