@@ -6,7 +6,7 @@
 #include "app/mainwindow/Newclock.h"
 #include "app/windows/ProgramWindows.h"
 #include "cdplayer/cdio/CdioDevice.h"
-#include "hotkey/x11/XcbMacroEngine.h"
+#include "hotkey/portal/HotKeyEngines.h"
 #include "platform/BootClock.h"
 #include "platform/DataFolder.h"
 #include "platform/HomeFolder.h"
@@ -127,9 +127,9 @@ int main(int argc, char *argv[])
     CdioDevice cd(sound);
     QtClipSource clips;
     XcbDesktop desktop;
-    XcbMacroEngine macroEngine;
-    Application app(folder,
-                    ClockServices{clock, sound, clips, launcher, desktop, restart, macroEngine, cd, elapsed});
+    HotKeyEngines hotKeys(HotKeyEngines::sessionFromEnvironment());
+    Application app(folder, ClockServices{clock, sound, clips, launcher, desktop, restart, hotKeys.engine(),
+                                          cd, elapsed});
     ProgramWindows windows(app, nullptr);
     TMain mainWindow(app);
     windows.setMainWindow(&mainWindow);
@@ -155,5 +155,7 @@ int main(int argc, char *argv[])
     else
         mainWindow.show();
     app.showStartupNotices();
+    // The hot key's message about the desktop comes once the window is up, as the other notices do.
+    hotKeys.reportTo([&app](const std::string &text) { app.reportError(text); });
     return qtApp.exec();
 }

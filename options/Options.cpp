@@ -8,11 +8,13 @@
 #include "controls/AnaClock.h"
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
+#include "hotkey/HotKeyRouteNote.h"
 #include "hotkey/MacroEngine.h"
 #include "hotkey/TMacroSet.h"
 #include "hotkey/WMacro.h"
 #include "options/LoginStartBoxes.h"
 #include "options/OptionsRules.h"
+#include "options/SessionNotes.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -101,12 +103,6 @@ QComboBox *editableCombo(QWidget *parent)
     // No completion: typing "Bold" must not give "BoldItalic", nor "Arial" "Arial Black".
     combo->setCompleter(nullptr);
     return combo;
-}
-
-bool haveX11()
-{
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 && x11->connection();
 }
 
 QLabel *needsX11Note(const char *name, const char *text, QWidget *parent)
@@ -244,7 +240,10 @@ QWidget *TOption::buildVoicePage()
     hotKeyLayout->addWidget(CheckBox2, 0, 0);
     hotKeyLayout->addWidget(MacroKeyComboBox1, 0, 1);
     hotKeyLayout->setColumnStretch(1, 1);
-    if (!engine.hotKeysAvailable())
+    // On a Wayland session the route note says how the hot key works there, the X11 note included.
+    if (engine.route().kind != HotKeyRoute::Kind::X11Grab)
+        hotKeyLayout->addWidget(new HotKeyRouteNote(engine, HotKeyGroup), 1, 0, 1, 2);
+    else if (!engine.hotKeysAvailable())
         hotKeyLayout->addWidget(needsX11Note("HotKeyNeedsX11", "Hot keys need an X11 display.", HotKeyGroup),
                                 1, 0, 1, 2);
 
@@ -355,7 +354,10 @@ QWidget *TOption::buildControlPage()
                          "Turn off / on Hints", 21);
     CheckBox1 = named(new QCheckBox(QStringLiteral("&Baloon Hints"), program), "CheckBox1");
     auto *programLayout = new QVBoxLayout(program);
-    for (QWidget *w : {StayOnTop, AutoStart, ShowSec, AllShowHints, CheckBox1})
+    programLayout->addWidget(StayOnTop);
+    if (QLabel *note = SessionNotes::stayOnTop(program))
+        programLayout->addWidget(note);
+    for (QWidget *w : {AutoStart, ShowSec, AllShowHints, CheckBox1})
         programLayout->addWidget(w);
     programLayout->addStretch();
 
@@ -376,9 +378,8 @@ QWidget *TOption::buildControlPage()
     menuLayout->addWidget(TitleRes);
     menuLayout->addWidget(TitleClock);
     menuLayout->addWidget(parentControl);
-    if (!haveX11())
-        menuLayout->addWidget(
-            needsX11Note("TitleBarNeedsX11", "The title bar options need an X11 display.", MenuBarGroup));
+    if (QLabel *note = SessionNotes::titleBar(MenuBarGroup))
+        menuLayout->addWidget(note);
     menuLayout->addStretch();
 
     // Starting at login, below the groups: their controls keep their places.

@@ -31,6 +31,14 @@ public:
         const auto it = titles.find(window);
         return it != titles.end() ? it->second : std::string();
     }
+    std::string ownWindowTitle(WindowId window) override
+    {
+        const auto own = ownTitles.find(window);
+        const auto it = titles.find(window);
+        if (it == titles.end())
+            return {};
+        return own != ownTitles.end() && it->second == written[window] ? own->second : it->second;
+    }
     void setWindowTitle(WindowId window, const std::string &title) override
     {
         writes.emplace_back(window, title);
@@ -54,6 +62,8 @@ public:
         ownTitles.erase(own);
         written.erase(window);
     }
+
+    void giveBackLeftTitles() override { ++giveBacks; }
 
     int freeResourcesPercent() override { return resources; }
     void follow(Following what) override { following = what; }
@@ -93,6 +103,7 @@ public:
     std::vector<std::pair<WindowId, std::string>> writes;
     std::vector<WindowId> restores;
     int titleReads = 0;
+    int giveBacks = 0;
     std::function<void()> listener;
     WindowId watched = 0;
     Following following; // what the clock asked to be told of

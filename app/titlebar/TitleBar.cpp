@@ -27,6 +27,13 @@ std::string TitleBar::decorate(const std::string &title, const std::string &suff
 
 void TitleBar::TitleBarStep(const std::string &displayText)
 {
+    // Once per run: titles that a clock left decorated when it ended without giving them back (this
+    // one before a crash, say) are given back first, so none is decorated twice.
+    if (!m_gaveBackLeftTitles) {
+        m_gaveBackLeftTitles = true;
+        m_desktop.giveBackLeftTitles();
+    }
+
     // 1. The free resources. Without them in the suffix they can change nothing that is shown, so
     // they are not read then.
     ResPercent = m_settings.TitleBarRes
@@ -63,19 +70,20 @@ void TitleBar::TitleBarStep(const std::string &displayText)
                 m_desktop.restoreWindowTitle(LastTitleWindow);
             m_desktop.watchTitle(TitleWindow);
             LastTitleWindow = TitleWindow;
-            SavedTitle = TitleWindow ? m_desktop.windowTitle(TitleWindow) : std::string();
+            SavedTitle = TitleWindow ? m_desktop.ownWindowTitle(TitleWindow) : std::string();
         } else if (title != DecoratedTitle) {
             // The same window with other resources: undoing its decoration would give back its own
             // title, which is SavedTitle, or the one it has given itself since.
-            SavedTitle = title;
+            SavedTitle = m_desktop.ownWindowTitle(TitleWindow);
         }
         DecoratedTitle = decorate(SavedTitle, TitleSuffix);
         LastResPercent = ResPercent;
         writeDecorated();
     } else if (title != DecoratedTitle) {
         // 6. The window has given itself a new title: that is its own now, decorated again. (No
-        // window here belongs to a DOS box, which the old desktop left alone.)
-        SavedTitle = title;
+        // window here belongs to a DOS box, which the old desktop left alone.) A title that another
+        // clock decorates shows that clock's suffix over the window's own title.
+        SavedTitle = m_desktop.ownWindowTitle(TitleWindow);
         DecoratedTitle = decorate(SavedTitle, TitleSuffix);
         LastResPercent = ResPercent;
         writeDecorated();

@@ -44,4 +44,5 @@ private:
 
     Desktop &m_desktop;
     const TClockSettings &m_settings;
+    bool m_gaveBackLeftTitles = false;
 };

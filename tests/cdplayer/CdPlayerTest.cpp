@@ -531,7 +531,7 @@ TEST_F(CdPlayerTest, TheReadOutFollowsNextWhilePlayingThroughTheCompletionNotice
 TEST_F(CdPlayerTest, ANewDiscTakesItsNamesFromCdText)
 {
     open(discOf(3, 3, CdText{"Evening Tones", "Band", {"First", "", "Third"}, {}}));
-    EXPECT_EQ(view.discName, "Evening Tones");
+    EXPECT_EQ(view.discName, "Band - Evening Tones");
     EXPECT_EQ(view.trackName, "First");
     click(Button::Next);
     EXPECT_EQ(view.trackName, "Untitled 2");

@@ -48,6 +48,8 @@ TEST_F(TitleBarTest, TheOwnWindowShowsTimeAndResources)
     const auto writes = writesNow();
     bar.TitleBarStep("3:45 PM");
     EXPECT_EQ(writesNow(), writes);
+    // Titles left decorated by a clock that ended without giving them back are looked for once a run.
+    EXPECT_EQ(desktop.giveBacks, 1);
 }
 
 TEST_F(TitleBarTest, TheSuffixHasThreeForms)
