@@ -6,6 +6,7 @@
 #include "alarms/SpinEdit.h"
 #include "app/application/Application.h"
 #include "controls/SpinButton.h"
+#include "controls/ValueLabel.h"
 #include "placement/Placemnt.h"
 #include "platform/help/HelpContext.h"
 #include "platform/sound/SoundDecoder.h"
@@ -42,6 +43,7 @@ namespace {
 constexpr int kDialogHelp = 26;
 constexpr int kDesignWidth = 519, kDesignHeight = 324;
 constexpr int kDesignDpi = 96;
+constexpr int kListRowHeight = 13; // the alarm list's item height
 
 QString qs(const std::string &bytes)
 {
@@ -280,7 +282,7 @@ void TAlarmSet::buildUpperPanel()
     QPalette black = AlarmWav->palette();
     black.setColor(QPalette::WindowText, Qt::black);
     AlarmWav->setPalette(black);
-    AlarmWav->setAccessibleName(QStringLiteral("Wave file"));
+    ValueLabel::set(AlarmWav, QStringLiteral("Wave file"));
 
     // The start and the stop time: hour, separator, minutes, AM/PM and their spin button.
     buildTimeFields({STimeHour, Edit2, STimeMin, STimeAP, STimeCtrl},
@@ -395,7 +397,7 @@ void TAlarmSet::buildKindRows()
     NextLbl->setObjectName(QStringLiteral("NextLbl"));
     NextLbl->setGeometry(design(268, 172, 149, 16));
     NextLbl->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    NextLbl->setAccessibleName(QStringLiteral("Next run"));
+    ValueLabel::set(NextLbl, QStringLiteral("Next run"));
 }
 
 void TAlarmSet::buildButtonsAndList()
@@ -428,10 +430,20 @@ void TAlarmSet::buildButtonsAndList()
     QFont courier(QStringLiteral("Courier"));
     courier.setStyleHint(QFont::TypeWriter);
     courier.setFixedPitch(true);
-    courier.setPixelSize(qRound(13 * m_scale));
     if (!QFontInfo(courier).fixedPitch())
         courier.setFamily(QFontDatabase::systemFont(QFontDatabase::FixedFont).family());
-    AlarmListBox->setFont(courier);
+    // Rows of 13 pixels (scaled), so that seven alarms show in the list; the font is the largest whose
+    // letters, from the top of a capital to the bottom of a descender, fit in a row (a font's own line
+    // spacing can be much taller than its letters).
+    const int row = qRound(kListRowHeight * m_scale);
+    for (int pixels = row; pixels >= 6; --pixels) {
+        courier.setPixelSize(pixels);
+        AlarmListBox->setFont(courier);
+        if (AlarmListBox->fontMetrics().tightBoundingRect(QStringLiteral("\u00c5gjpy|")).height() <= row)
+            break;
+    }
+    AlarmListBox->setUniformItemSizes(true);
+    AlarmListBox->setSpacing(0);
     AlarmListBox->setTextElideMode(Qt::ElideNone); // long texts scroll sideways
     AlarmListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     AlarmListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -617,8 +629,12 @@ void TAlarmSet::showState()
         same = AlarmListBox->item(i)->text() == qs(c.lines[static_cast<std::size_t>(i)]);
     if (!same) {
         AlarmListBox->clear();
-        for (const std::string &line : c.lines)
-            AlarmListBox->addItem(qs(line));
+        const QFontMetrics metrics(AlarmListBox->font());
+        const int row = qRound(kListRowHeight * m_scale);
+        for (const std::string &line : c.lines) {
+            auto *item = new QListWidgetItem(qs(line), AlarmListBox);
+            item->setSizeHint(QSize(metrics.horizontalAdvance(item->text()) + 4, row));
+        }
     }
     if (c.selectedLine >= 0 && c.selectedLine < AlarmListBox->count()) {
         AlarmListBox->setCurrentRow(c.selectedLine);
@@ -697,6 +713,11 @@ void TAlarmSet::done(int result)
         return;
     writePlacement();
     QDialog::done(result);
+    // The keys go back to the window the dialog came from, also when a question box closed last.
+    if (QWidget *opener = parentWidget()) {
+        opener->window()->activateWindow();
+        opener->window()->raise();
+    }
 }
 
 void TAlarmSet::writePlacement()

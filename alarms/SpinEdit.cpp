@@ -1,6 +1,8 @@
 // The spin edit of the alarm editor's interval: digits and signs only, as the old spin edit took them.
 #include "alarms/SpinEdit.h"
 
+#include "controls/AccessibleSpin.h"
+
 #include <QLineEdit>
 
 #include <cstdlib>
@@ -10,6 +12,8 @@ SpinEdit::SpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
     setAccelerated(false);
     setCorrectionMode(QAbstractSpinBox::CorrectToPreviousValue);
     lineEdit()->setMaxLength(m_maxLength);
+    // Its owner sets the text: a screen reader is told each new number.
+    AccessibleSpin::announceChanges(this, 1, 59);
 }
 
 void SpinEdit::setMaxLength(int length)

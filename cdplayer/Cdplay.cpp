@@ -5,6 +5,8 @@
 #include "cdplayer/CdPlayer.h"
 #include "cdplayer/MediaControl.h"
 #include "cdplayer/PlayerControls.h"
+#include "platform/AccessibleRole.h"
+#include "platform/ToolWindowKeys.h"
 #include "cdplayer/Playl.h"
 #include "controls/Ledgadgt.h"
 #include "placement/Placemnt.h"
@@ -77,6 +79,9 @@ TCDPlayer::TCDPlayer(Application &app) : QWidget(nullptr), m_app(app), m_player(
     setFixedSize(301, 97);
     // F1 anywhere in the window opens the player's topic.
     HelpContext::set(this, kHelpContext);
+    AccessibleRole::set(this, QAccessible::Window);
+    // Escape closes the window as its system menu does; a playing disc plays on.
+    ToolWindowKeys::install(this);
     QFont bold = font();
     bold.setPointSize(8);
     bold.setBold(true);

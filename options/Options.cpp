@@ -367,6 +367,8 @@ QWidget *TOption::buildControlPage()
     TitleClock = named(new QCheckBox(QStringLiteral("Title Bar &Clock"), MenuBarGroup), "TitleClock",
                        "Display the time on Title Bars", 23);
     auto *parentControl = group("Parent Control", "ParentControl", MenuBarGroup);
+    // Without a name of its own, a group inside a group is read by the toolkit with the outer one's title.
+    parentControl->setAccessibleName(QStringLiteral("Parent Control"));
     AllWin = named(new QRadioButton(QStringLiteral("All &Windows"), parentControl), "AllWin",
                    "Show Title Bar info on All Windows", 24);
     ParentWin = named(new QRadioButton(QStringLiteral("&Parent only"), parentControl), "ParentWin",

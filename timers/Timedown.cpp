@@ -3,6 +3,7 @@
 #include "timers/Timedown.h"
 
 #include "app/application/Application.h"
+#include "controls/AccessibleSpin.h"
 #include "controls/SpinButton.h"
 #include "platform/ElapsedClock.h"
 #include "platform/Sound.h"
@@ -95,6 +96,8 @@ QLineEdit *TTimerDown::timeField(const QString &name, const QString &hint, int x
     edit->setTextMargins(0, 0, 0, 0);
     setHint(edit, hint);
     HelpContext::set(edit, kFieldHelp);
+    // Up and Down step it: a screen reader reads it as a spin button and says each new value.
+    AccessibleSpin::mark(edit, 0, name == QStringLiteral("EditHour") ? 23 : 59);
     edit->installEventFilter(this);
     connect(edit, &QLineEdit::textEdited, this, [this, edit](const QString &text) {
         showFields(m_state.Fields.edited(*fieldOf(edit), text.toStdString()));

@@ -1,6 +1,8 @@
 // The common parts of the timer windows.
 #include "timers/TimerWindow.h"
 
+#include "platform/AccessibleRole.h"
+#include "platform/ToolWindowKeys.h"
 #include "platform/help/HelpContext.h"
 #include "timers/BeatTimer.h"
 
@@ -31,6 +33,9 @@ TimerWindow::TimerWindow(Application &app, const QString &objectName, const QStr
     setWindowTitle(caption);
     setFixedSize(clientSize);
     HelpContext::set(this, helpContext);
+    AccessibleRole::set(this, QAccessible::Window);
+    // Escape is the "Finished" button: the window closes, and a running timer ends with it.
+    ToolWindowKeys::install(this);
 
     SpeedButton3 = speedButton(this, QStringLiteral("SpeedButton3"), TimerPicture::Finished,
                                QStringLiteral("Finished"), QRect(136, 43, 23, 22));

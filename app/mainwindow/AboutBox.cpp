@@ -3,6 +3,7 @@
 
 #include "app/application/Application.h"
 #include "app/mainwindow/AppIcon.h"
+#include "controls/ValueLabel.h"
 #include "platform/help/HelpContext.h"
 
 #include <QDialogButtonBox>
@@ -60,7 +61,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
     auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
-    folder->setAccessibleName(QStringLiteral("Data folder"));
+    ValueLabel::set(folder, QStringLiteral("Data folder"));
     folder->setWordWrap(false);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);

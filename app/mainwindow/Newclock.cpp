@@ -15,6 +15,7 @@
 #include "controls/ClockPanel.h"
 #include "controls/ColorResolve.h"
 #include "controls/TextAccessible.h"
+#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
 #include "platform/WindowDecorations.h"
@@ -74,6 +75,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));
+    AccessibleRole::set(Panel1, QAccessible::ToolBar);
     Panel1->setAutoFillBackground(true);
     buildSpeedBar();
 

@@ -1,6 +1,7 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
 #include "app/msgalarm/Mymsgbox.h"
 
+#include "platform/AccessibleRole.h"
 #include "platform/help/HelpContext.h"
 
 #include "app/firing/MsgAlarmCycle.h"
@@ -66,6 +67,8 @@ TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setWindowTitle("Message Alarm!");
+    // An alert: a screen reader reads its description, the message, when it appears.
+    AccessibleRole::set(this, QAccessible::AlertMessage);
     setFixedSize(253, 109);
 
     Memo1 = new QTextEdit(this);
@@ -128,6 +131,7 @@ TMsgAlrm *TMsgAlrm::open(Sound &sound, const std::string &text, const std::strin
 void TMsgAlrm::setText(const QString &text)
 {
     Memo1->setPlainText(text);
+    setAccessibleDescription(text);
     QTextCursor cursor(Memo1->document());
     cursor.select(QTextCursor::Document);
     QTextBlockFormat centred;

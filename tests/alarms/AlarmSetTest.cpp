@@ -163,6 +163,11 @@ TEST_F(AlarmSetTest, ControlsStandWhereDesignedWithTheirHintsAndHelp)
     EXPECT_EQ(d.BitBtn3->geometry(), QRect(436, 177, 73, 29));
     EXPECT_EQ(d.AlarmListBox->geometry(), QRect(8, 222, 504, 98));
     EXPECT_TRUE(QFontInfo(d.AlarmListBox->font()).fixedPitch());
+    // Rows of 13 pixels, the font's lines within them: seven alarms show in the 98-pixel list.
+    ASSERT_GT(d.AlarmListBox->count(), 0);
+    EXPECT_EQ(d.AlarmListBox->sizeHintForRow(0), 13);
+    EXPECT_LE(d.AlarmListBox->fontMetrics().tightBoundingRect(QStringLiteral("Agjpy")).height(), 13);
+    EXPECT_GE(QFontInfo(d.AlarmListBox->font()).pixelSize(), 10); // and still readable
     // A long alarm text is scrolled to, not cut.
     EXPECT_EQ(d.AlarmListBox->textElideMode(), Qt::ElideNone);
     EXPECT_GT(d.AlarmListBox->horizontalScrollBar()->maximum(), 0);
