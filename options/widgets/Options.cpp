@@ -10,6 +10,7 @@
 #include "hotkey/HotKeyRouteNote.h"
 #include "hotkey/MacroEngine.h"
 #include "hotkey/widgets/WMacro.h"
+#include "options/LoginStartBoxes.h"
 #include "options/OptionsRules.h"
 #include "options/SessionNotes.h"
 #include "placement/widgets/Placemnt.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -176,6 +178,9 @@ TOption::TOption(const OptionsContext &context, QWidget *parent)
                                     OKBtn,        CancelBtn,    HelpBtn};
     for (qsizetype i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
+    // The login boxes come after the Control page's own controls.
+    setTabOrder(ParentWin, LoginBoxes->LoginStart);
+    setTabOrder(LoginBoxes->LoginStart, LoginBoxes->LoginMinimized);
 
     connectHandlers();
     // A fixed size: the designed client area, or more when the fonts of this desktop need it.
@@ -372,9 +377,19 @@ QWidget *TOption::buildControlPage()
         menuLayout->addWidget(note);
     menuLayout->addStretch();
 
-    auto *layout = new QHBoxLayout(page);
-    layout->addWidget(program);
-    layout->addWidget(MenuBarGroup, 1);
+    // Starting at login, below the groups: their controls keep their places.
+    auto folder = AutostartEntry::userFolder();
+    LoginBoxes = new LoginStartBoxes(
+        folder ? std::optional(AutostartEntry(*folder, QCoreApplication::applicationFilePath().toStdString()))
+               : std::nullopt,
+        [this](const std::string &failure) { m_context.errors.reportError(failure); }, page);
+
+    auto *groups = new QHBoxLayout;
+    groups->addWidget(program);
+    groups->addWidget(MenuBarGroup, 1);
+    auto *layout = new QVBoxLayout(page);
+    layout->addLayout(groups, 1);
+    layout->addWidget(LoginBoxes);
     return page;
 }
 

@@ -14,6 +14,7 @@ class ErrorSink;
 class MacroEngine;
 class Profile;
 class ClockPanel;
+class LoginStartBoxes;
 class QCheckBox;
 class QColorDialog;
 class QComboBox;
@@ -158,4 +159,5 @@ private:
     QCheckBox *TitleClock = nullptr;
     QRadioButton *AllWin = nullptr;
     QRadioButton *ParentWin = nullptr;
+    LoginStartBoxes *LoginBoxes = nullptr;
 };

@@ -560,8 +560,9 @@ TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
         "PlayVoice ComboBox1 PlayWave WaveFileName Button2 BeforeBtn CheckBox2 MacroKeyComboBox1 OKBtn");
     EXPECT_EQ(path(1, "RadioButton1"), "RadioButton1 FontName FontStyle BevelOutside BevelInside BevelWidth "
                                        "BorderWidth FontColorBtn BackColorBtn OKBtn");
-    EXPECT_EQ(path(2, "StayOnTop"),
-              "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin OKBtn");
+    EXPECT_EQ(
+        path(2, "StayOnTop"),
+        "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin LoginStart OKBtn");
 }
 
 TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
