@@ -2,10 +2,11 @@
 // is chosen, its voices for the chosen language, and the choice reaching the clock with the options' OK
 // only.
 #include "options/VoiceChoice.h"
-#include "app/application/Application.h"
-#include "app/mainwindow/Newclock.h"
-#include "options/Options.h"
-#include "platform/FakeSpeechService.h"
+#include "core/application/Application.h"
+#include "options/widgets/Options.h"
+#include "shell/mainwindow/Newclock.h"
+#include "shell/windows/WindowContexts.h"
+#include "tests/support/FakeSpeechService.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
@@ -46,7 +47,7 @@ protected:
         m_app->setSpeechService(&speech);
         m_main = std::make_unique<TMain>(*m_app);
         m_main->show();
-        m_options = new TOption(*m_app, m_main.get());
+        m_options = new TOption(optionsContext(*m_app), m_main.get());
         m_options->open();
         return *m_options;
     }

@@ -1,7 +1,7 @@
 // The announcer through the desktop's speech service: the words handed over, the user's wave around
 // them, and the clips taking over, said once, when the service cannot be reached.
-#include "platform/FakeSound.h"
-#include "platform/FakeSpeechService.h"
+#include "tests/support/FakeSound.h"
+#include "tests/support/FakeSpeechService.h"
 #include "tests/voice/VoiceTestClips.h"
 #include "voice/Announcer.h"
 
