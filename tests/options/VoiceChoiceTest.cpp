@@ -1,7 +1,7 @@
 // The voice and quiet hours dialog opened from the options: the service asked only once desktop speech
 // is chosen, its voices for the chosen language, and the choice reaching the clock with the options' OK
 // only.
-#include "options/VoiceChoice.h"
+#include "options/widgets/VoiceChoice.h"
 #include "core/application/Application.h"
 #include "options/widgets/Options.h"
 #include "shell/mainwindow/Newclock.h"

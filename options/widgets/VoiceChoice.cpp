@@ -1,5 +1,5 @@
 // The voice and quiet hours dialog: two groups of controls over a copy of the values, handed back on OK.
-#include "options/VoiceChoice.h"
+#include "options/widgets/VoiceChoice.h"
 
 #include "common/LanguageCode.h"
 #include "platform/SpeechService.h"
