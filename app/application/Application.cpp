@@ -144,8 +144,11 @@ ClockState::SaveErrors Application::savePoint(Report report)
 void Application::announceRequest()
 {
     m_tick.requestAnnounce();
-    if (m_view)
+    if (m_view) {
+        // The next tick speaks: it comes at the next whole second, not at the next minute.
+        m_view->wakeNeedsChanged();
         m_view->bringToFront();
+    }
 }
 
 void Application::AnnounceTimeCallback()
@@ -226,8 +229,9 @@ bool Application::needsEverySecond() const
 {
     // The analog face moves its own second hand, and the desktop tells of other free resources: the
     // tick needs the second only for the seconds of the digital text or of the title-bar clock.
+    // A second copy's request to speak is answered by the next tick, within the second.
     const TClockSettings &s = m_state.settings;
-    return s.ShowSec && (s.Digital || s.TitleBarClock);
+    return (s.ShowSec && (s.Digital || s.TitleBarClock)) || m_tick.AnnounceNow;
 }
 
 void Application::restoreTitleBar()

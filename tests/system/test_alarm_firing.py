@@ -23,7 +23,9 @@ class AlarmFiringTest(ClockTestCase):
             daily("CMD 15MIN", 9, 0),
         ]
         self.clock.write_file("Alarm.REc", alarm_file(records), "wb")
-        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=60\n")
+        # Seconds shown: the tick comes every second, so it sees the fake clock move (the time library's
+        # move is no real change of the clock, of which the clock would be told at once).
+        self.clock.write_file("Horavox.ini", "[Options]\nShow Sec=True\n[Voice]\nHowOften=60\n")
         self.clock.start()
         self.clock.main_window()
         self.clock.move_clock_to("2024-05-06 08:59:57")

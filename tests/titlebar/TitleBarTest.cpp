@@ -300,6 +300,11 @@ TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInText)
         s.TitleBarRes = c.res;
         EXPECT_EQ(app->needsEverySecond(), c.everySecond) << c.sec << c.digital << c.clock << c.res;
     }
+    // A second copy's request to speak: the next tick comes within the second, and then the minute.
+    app->announceRequest();
+    EXPECT_TRUE(app->needsEverySecond());
+    app->tick().Timer1Timer();
+    EXPECT_FALSE(app->needsEverySecond());
 }
 
 TEST_F(ApplicationTitleBarTest, TheDesktopIsAskedToTellOnlyWhatIsShown)
