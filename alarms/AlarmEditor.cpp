@@ -657,8 +657,9 @@ void AlarmEditor::SaveAlarmBtnClick()
         return;
     m_c.selectedLine = CurrentSlot - 1;
     m_c.NextLbl = nextRunText(EditBuffer.NextRun);
-    AlarmChanged = false;
+    // The field left now pads its text again ("2" becomes "02"): that is not a change to save.
     m_host.setFocus(EditorField::AlarmText);
+    AlarmChanged = false;
 }
 
 void AlarmEditor::Button5Click()

@@ -2,8 +2,8 @@
 // states, and saving, editing and deleting alarms in the table.
 #include "alarms/AlarmEditor.h"
 #include "alarms/AlarmTable.h"
-#include "platform/FakeClock.h"
 #include "tests/alarms/AlarmRecords.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <deque>
@@ -38,7 +38,12 @@ struct FakeEditorHost : AlarmEditorHost
         fileKinds.push_back(kind);
         then(chosenFile);
     }
-    void setFocus(EditorField f) override { focus.push_back(f); }
+    void setFocus(EditorField f) override
+    {
+        focus.push_back(f);
+        if (onFocus)
+            onFocus(f);
+    }
     void selectAll(EditorField f) override { selected.push_back(f); }
     void closeDialog() override { ++closes; }
 
@@ -48,6 +53,8 @@ struct FakeEditorHost : AlarmEditorHost
     std::vector<std::string> questions, warnings, errors;
     std::vector<FileKind> fileKinds;
     std::vector<EditorField> focus, selected;
+    // What moving the focus does in the window (the field left runs its exit rule).
+    std::function<void(EditorField)> onFocus;
     int closes = 0;
 };
 
@@ -781,4 +788,18 @@ TEST_F(AlarmEditorTest, AnUnreadAlarmFileIsReportedWhenTheEditorOpens)
         host.warnings[1].find("The alarm file /home/u/.config/horavox/Alarm.REc was not read when the clock "
                               "started: 'dark blue' is not a valid integer value. Alarms saved now"),
         std::string::npos);
+}
+
+TEST_F(AlarmEditorTest, SavingFromAFieldThatPadsAsItIsLeftLeavesNothingToAskAbout)
+{
+    open();
+    type(F::AlarmText, "Tea time", true);
+    type(F::STimeHour, "7");
+    // Alt+S saves while the hour field has the focus; the focus then moves on and the field pads "7".
+    host.onFocus = [this](EditorField) { editor->exit(F::STimeHour); };
+    editor->SaveAlarmBtnClick();
+    EXPECT_EQ(editor->text(F::STimeHour), "07");
+    EXPECT_FALSE(editor->AlarmChanged);
+    EXPECT_TRUE(editor->FormCloseQuery());
+    EXPECT_TRUE(host.questions.empty());
 }
