@@ -1,5 +1,5 @@
 // The options dialog's notes about a Wayland session.
-#include "options/SessionNotes.h"
+#include "options/widgets/SessionNotes.h"
 
 #include "hotkey/HotKeyBackendChoice.h"
 

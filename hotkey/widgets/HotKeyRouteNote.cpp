@@ -1,5 +1,5 @@
 // The hot key's road, as the options dialog shows it.
-#include "hotkey/HotKeyRouteNote.h"
+#include "hotkey/widgets/HotKeyRouteNote.h"
 
 #include "hotkey/HotKeyRoute.h"
 #include "hotkey/MacroEngine.h"
