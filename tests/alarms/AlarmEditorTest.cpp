@@ -2,8 +2,8 @@
 // states, and saving, editing and deleting alarms in the table.
 #include "alarms/AlarmEditor.h"
 #include "alarms/AlarmTable.h"
-#include "platform/FakeClock.h"
 #include "tests/alarms/AlarmRecords.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <deque>

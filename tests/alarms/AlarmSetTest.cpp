@@ -1,12 +1,13 @@
 // The alarm editor dialog on the offscreen platform: typing, arrow keys and clicks in the real controls,
 // its questions and file choosers, and the save point when it closes.
 #include "alarms/AlarmTable.h"
-#include "alarms/Alarmst.h"
-#include "alarms/SpinEdit.h"
-#include "app/application/Application.h"
-#include "app/windows/ProgramWindows.h"
-#include "controls/SpinButton.h"
+#include "alarms/widgets/Alarmst.h"
+#include "alarms/widgets/SpinEdit.h"
+#include "controls/widgets/SpinButton.h"
+#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/alarms/AlarmRecords.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
@@ -55,7 +56,7 @@ protected:
 
     TAlarmSet &open()
     {
-        dialog = new TAlarmSet(*app);
+        dialog = new TAlarmSet(alarmSetContext(*app));
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -452,8 +453,8 @@ TEST_F(AlarmSetTest, TheEditorIsOpenedOnceAndTheSavePointRunsWhenItCloses)
     QWidget main;
     main.show();
     ProgramWindows programWindows(*app, &main);
-    app->openAlarmEditor();
-    app->openAlarmEditor();
+    programWindows.openAlarmEditor();
+    programWindows.openAlarmEditor();
     QCoreApplication::processEvents();
     const QList<TAlarmSet *> editors = main.findChildren<TAlarmSet *>();
     ASSERT_EQ(editors.size(), 1);

@@ -1,9 +1,9 @@
 // The minute passes: slot order, stops before runs, and minutes the tick never saw.
-#include "app/firing/AlarmPasses.h"
+#include "core/firing/AlarmPasses.h"
 #include "AlarmFixture.h"
 #include "alarms/AlarmTable.h"
 #include "common/TimeText.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <optional>
 

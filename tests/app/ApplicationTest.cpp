@@ -1,6 +1,6 @@
 // The application object with fakes: settings written at the next save point, the start-up steps,
 // alarms across sleeps and clock changes, and the DOS line's close.
-#include "app/application/Application.h"
+#include "core/application/Application.h"
 #include "platform/SystemClock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"
@@ -288,14 +288,14 @@ TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
     EXPECT_EQ(view.closeRequests, 1);
     EXPECT_TRUE(fakes.restart.runs.empty());
     // The save failed and the window stays open: the program never runs.
-    app->closeRefused();
-    app->closeAccepted();
+    app->closing().refused();
+    app->closing().accepted();
     EXPECT_TRUE(fakes.restart.runs.empty());
 
     tickAt(on(7, 8, 58));
     tickAt(on(7, 9, 0));
     EXPECT_EQ(view.closeRequests, 2);
-    app->closeAccepted();
+    app->closing().accepted();
     ASSERT_EQ(fakes.restart.runs.size(), 1u);
     EXPECT_EQ(fakes.restart.runs[0].first, folder.file("run.sh"));
     EXPECT_EQ(fakes.restart.runs[0].second, "FULL");

@@ -1,7 +1,7 @@
 // The main window's side of the alarm actions, for tests: records what it was asked to open or run.
 #pragma once
 
-#include "app/firing/AlarmHost.h"
+#include "core/firing/AlarmHost.h"
 
 #include <string>
 #include <utility>

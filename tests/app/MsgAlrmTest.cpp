@@ -1,6 +1,6 @@
 // The message alarm window: its layout, its sound cycle, and closing with and without the beep.
-#include "app/msgalarm/Mymsgbox.h"
-#include "platform/FakeSound.h"
+#include "shell/msgalarm/Mymsgbox.h"
+#include "tests/support/FakeSound.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,10 +1,10 @@
 // The CD player's rules on the simulated drive: the play modes and their sequences, the transport,
 // the Mode button, the alarms' requests, reopening the window, and discs of more than 20 tracks.
 #include "cdplayer/CdPlayer.h"
-#include "cdplayer/SimulatedCdDevice.h"
-#include "platform/FakeClock.h"
 #include "tests/cdplayer/RecordingPlayerView.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SimulatedCdDevice.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

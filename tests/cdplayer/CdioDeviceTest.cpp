@@ -1,8 +1,8 @@
 // The real device on generated disc images through libcdio: tables of contents, CD-Text, what is
 // streamed, and the failures that leave it not ready.
 #include "cdplayer/cdio/CdioDevice.h"
-#include "platform/FakeSound.h"
 #include "tests/cdplayer/DiscImage.h"
+#include "tests/support/FakeSound.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // big-endian samples, its .toc through libcdio, and a FLAC at 48 kHz; each has the image's tracks and,
 // but the resampled one, plays the image's very samples from wherever it is sent.
 #include "cdplayer/cdio/CdioDevice.h"
-#include "platform/FakeSound.h"
 #include "tests/cdplayer/DiscImage.h"
+#include "tests/support/FakeSound.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

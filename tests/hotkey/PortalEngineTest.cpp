@@ -1,7 +1,7 @@
 // The desktop's shortcuts engine when the desktop cannot give them: the macros go to the X11 engine,
 // which answers for them as it always did, and the error box hears of it once.
-#include "hotkey/FakeMacroEngine.h"
 #include "hotkey/portal/PortalMacroEngine.h"
+#include "tests/support/FakeMacroEngine.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

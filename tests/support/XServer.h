@@ -96,9 +96,9 @@ public:
     {
         if (!TestProcess::onPath("Xvfb"))
             return "Xvfb is not installed";
-        // Servers of these cases started at the same moment (ctest -j) come up with window managers
-        // that stay idle and manage no window; one at a time they work, so the cases take turns.
-        // One lock per checkout where the build names one, else one for the whole machine.
+            // Servers of these cases started at the same moment (ctest -j) come up with window managers
+            // that stay idle and manage no window; one at a time they work, so the cases take turns.
+            // One lock per checkout where the build names one, else one for the whole machine.
 #ifdef HORAVOX_XSERVER_LOCK_PATH
         const char *lockPath = HORAVOX_XSERVER_LOCK_PATH;
 #else

@@ -87,11 +87,15 @@ class PortalDesktop:
         self.backend = subprocess.Popen([SYSTEM_PYTHON, os.path.join(HERE, "portal_backend.py")] +
                                         list(backend_args), env=self.env, stdin=subprocess.PIPE,
                                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.expect("ready")
         self.log = open(os.path.join(self.folder, "frontend.log"), "w")
-        self.frontend = subprocess.Popen([FRONTEND, "--replace", "--verbose"], env=self.env, stdout=self.log,
-                                         stderr=subprocess.STDOUT)
-        self.expect("portal up")
+        self.frontend = None
+        if self.expect("ready"):
+            self.frontend = subprocess.Popen([FRONTEND, "--replace", "--verbose"], env=self.env, stdout=self.log,
+                                             stderr=subprocess.STDOUT)
+        if not self.frontend or not self.expect("portal up"):
+            said = self.log_text()
+            self.close()
+            raise AssertionError("the portal did not start: " + said)
 
     def expect(self, prefix, timeout=30):
         """Waits for the backend's next line that starts with prefix and returns it (None on time out);

@@ -31,11 +31,14 @@ class PortalHotKeyTest(VoiceTestCase):
         self.bus = self.portal = None
 
     def tearDown(self):
-        super().tearDown()
-        if self.portal:
-            self.portal.close()
-        if self.bus:
-            self.bus.close()
+        # The clock first, then what it talks to; a failing step of the clock's still lets these go.
+        try:
+            super().tearDown()
+        finally:
+            if self.portal:
+                self.portal.close()
+            if self.bus:
+                self.bus.close()
 
     def start(self, backend_args=None, accessibility=False):
         """The bus, the portal with our backend unless backend_args is None, and the clock on them."""

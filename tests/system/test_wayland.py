@@ -92,17 +92,17 @@ class WaylandTest(unittest.TestCase):
         cls.weston.close()
 
     def setUp(self):
-        self.home = tempfile.mkdtemp(prefix="horavox-home-")
-        self.bus = SessionBus(self.weston.env, accessibility=True)
-        self.portal = PortalDesktop(self.bus)
         self.clock = None
+        self.home = tempfile.mkdtemp(prefix="horavox-home-")
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+        self.bus = SessionBus(self.weston.env, accessibility=True)
+        self.addCleanup(self.bus.close)
+        self.portal = PortalDesktop(self.bus)
+        self.addCleanup(self.portal.close)
 
     def tearDown(self):
         if self.clock:
             self.clock.stop()
-        self.portal.close()
-        self.bus.close()
-        shutil.rmtree(self.home, ignore_errors=True)
 
     def windows(self):
         """The names of the clock's windows that show."""

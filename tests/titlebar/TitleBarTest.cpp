@@ -1,9 +1,9 @@
 // The title-bar clock with a fake desktop: which window carries the suffix, when its title is written,
 // and that every window gets its own title back.
-#include "app/titlebar/TitleBar.h"
-#include "app/application/Application.h"
+#include "core/titlebar/TitleBar.h"
 #include "common/Utf8.h"
-#include "platform/FakeDesktop.h"
+#include "core/application/Application.h"
+#include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -359,7 +359,7 @@ TEST_F(ApplicationTitleBarTest, SwitchingBothOptionsOffGivesTheTitleBack)
 TEST_F(ApplicationTitleBarTest, TheEndOfTheClockGivesTheTitleBack)
 {
     app->tick().Timer1Timer();
-    app->closeAccepted();
+    app->closing().accepted();
     EXPECT_EQ(title(kEditor), "Editor");
 
     app->tick().Timer1Timer();
