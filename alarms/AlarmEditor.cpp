@@ -186,6 +186,20 @@ void AlarmEditor::setText(EditorField f, std::string value)
     changeRule(f);
 }
 
+void AlarmEditor::typeText(EditorField f, std::string value)
+{
+    // A keystroke: the range repairs wait for the field to be left or the alarm to be saved, since the
+    // value is not complete yet ("0" on the way to "07").
+    m_typing = f;
+    setText(f, std::move(value));
+    m_typing.reset();
+}
+
+bool AlarmEditor::typing(EditorField f) const
+{
+    return m_typing == f;
+}
+
 void AlarmEditor::changeRule(EditorField f)
 {
     if (const TimeGroup *g = timeGroupOf(f)) {
@@ -218,7 +232,7 @@ void AlarmEditor::hourChange(const TimeGroup &g)
 {
     AlarmChanged = true;
     const std::optional<int> n = number(g.hour);
-    if (!n)
+    if (!n || typing(g.hour))
         return;
     if (*n > 12)
         setText(g.hour, "01");
@@ -232,7 +246,7 @@ void AlarmEditor::minuteChange(const TimeGroup &g)
 {
     AlarmChanged = true;
     const std::optional<int> n = number(g.minute);
-    if (!n)
+    if (!n || typing(g.minute))
         return;
     if (*n >= 60) {
         setText(g.minute, "00");
@@ -248,10 +262,12 @@ void AlarmEditor::monthChange()
     const std::optional<int> n = number(EditorField::AMonth);
     if (!n)
         return;
-    if (*n > 12)
-        setText(EditorField::AMonth, "01");
-    else if (*n <= 0)
-        setText(EditorField::AMonth, "12");
+    if (!typing(EditorField::AMonth)) {
+        if (*n > 12)
+            setText(EditorField::AMonth, "01");
+        else if (*n <= 0)
+            setText(EditorField::AMonth, "12");
+    }
     // Padded only once the field is left, as the hour is: padding under the cursor would turn the
     // "1" of a typed "12" into "01" and leave no room for the "2".
     if (m_focus != EditorField::AMonth)
@@ -290,20 +306,45 @@ void AlarmEditor::exit(EditorField f)
 {
     if (m_focus == f)
         m_focus.reset();
+    repair(f);
+}
+
+void AlarmEditor::typedHour(const TimeGroup &g)
+{
+    // Text that is no number was said as it was typed; the save says it again.
+    const std::optional<int> n = parseInt(text(g.hour));
+    if (!n)
+        return;
+    // An hour of the 24-hour clock is read as one: 13 to 23 are that hour PM, 0 and 24 midnight. Past
+    // that it is no hour at all, which is said (and the save refuses the time) rather than wrapped to
+    // 1 o'clock, which would make a wrong alarm without a word.
+    if (*n >= 13 && *n <= 23) {
+        setText(g.hour, std::to_string(*n - 12));
+        setText(g.ampm, "PM");
+    } else if (*n == 0 || *n == 24) {
+        setText(g.hour, "12");
+        setText(g.ampm, "AM");
+    } else if (*n < 0 || *n > 24) {
+        m_host.showError("'" + text(g.hour) + "' is not an hour: type 1 to 12 with AM or PM, or 0 to 23.");
+        return;
+    }
+    padField(g.hour);
+}
+
+void AlarmEditor::repair(EditorField f)
+{
     switch (f) {
     case EditorField::STimeHour:
-        // The change limits again, then padded.
-        if (const std::optional<int> n = number(f)) {
-            if (*n > 12)
-                setText(f, "01");
-            else if (*n <= 0)
-                setText(f, "12");
-            padField(f);
-        }
+        typedHour(kStartFields);
         break;
     case EditorField::CTimeHour:
+        typedHour(kStopFields);
+        break;
     case EditorField::STimeMin:
     case EditorField::CtimeMin:
+        // The carry into the hour the typing left for now, then padded.
+        if (parseInt(text(f)))
+            minuteChange(f == EditorField::STimeMin ? kStartFields : kStopFields);
         padField(f);
         break;
     case EditorField::STimeAP:
@@ -616,8 +657,9 @@ void AlarmEditor::SaveAlarmBtnClick()
         return;
     m_c.selectedLine = CurrentSlot - 1;
     m_c.NextLbl = nextRunText(EditBuffer.NextRun);
-    AlarmChanged = false;
+    // The field left now pads its text again ("2" becomes "02"): that is not a change to save.
     m_host.setFocus(EditorField::AlarmText);
+    AlarmChanged = false;
 }
 
 void AlarmEditor::Button5Click()
@@ -833,6 +875,10 @@ std::optional<TDateTime> AlarmEditor::readDate()
 
 bool AlarmEditor::ReadEditor()
 {
+    // A time or month field being typed in is repaired as if it were left (its repairs wait for that);
+    // a day or a count not yet left is read as it stands and refused or bounded below.
+    if (m_focus && (timeGroupOf(*m_focus) || *m_focus == EditorField::AMonth))
+        repair(*m_focus);
     TAlarmRec rec;
     rec.Text.assign(text(EditorField::AlarmText));
     if (m_c.AlarmWav.empty()) {

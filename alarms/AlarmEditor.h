@@ -95,8 +95,11 @@ public:
     // the close question has been answered.
     bool FormCloseQuery();
 
-    // Text typed into a field or put there by a rule: the field's change rule runs when it differs.
+    // Text put into a field by a rule: the field's change rule runs when it differs.
     void setText(EditorField f, std::string value);
+    // Text typed into a field: the same, but a value out of range is repaired only when the field is
+    // left or the alarm is saved.
+    void typeText(EditorField f, std::string value);
     // The focus entering and leaving a field (within the dialog).
     void enter(EditorField f);
     void exit(EditorField f);
@@ -158,6 +161,10 @@ private:
     void stepHour(const TimeGroup &g, Step step);
     void flip(EditorField ampm);
     void padField(EditorField f);
+    bool typing(EditorField f) const;
+    // The repairs of a field that is left (or whose alarm is saved while it has the focus).
+    void repair(EditorField f);
+    void typedHour(const TimeGroup &g);
     void dayExit();
     void everyMinExit();
     void applyControlStates();
@@ -180,6 +187,7 @@ private:
     FileState m_file;
     Controls m_c;
     std::optional<EditorField> m_focus;
+    std::optional<EditorField> m_typing; // the field a keystroke is changing now
     EditorField m_startTarget = EditorField::STimeHour;
     EditorField m_stopTarget = EditorField::CTimeHour;
     EditorField m_dateTarget = EditorField::AMonth;

@@ -96,6 +96,8 @@ void AlarmTable::loadFile(const std::string &path, const std::string &what)
     }
     if (fd < 0)
         raiseIoError(errno, what, readErrorText(path, errno));
+    struct stat st = {};
+    m_fileTime = ::fstat(fd, &st) == 0 ? std::optional<std::int64_t>(st.st_mtime) : std::nullopt;
     std::vector<char> data(kFileSize);
     const ssize_t got = readFully(fd, data.data(), data.size());
     const int readErr = errno;
@@ -105,6 +107,7 @@ void AlarmTable::loadFile(const std::string &path, const std::string &what)
         raiseIoError(got < 0 ? readErr : closeErr, what);
     loadFileBytes(data.data(), static_cast<std::size_t>(got));
     m_loadState = LoadState::Loaded;
+    m_stored = userContent();
     m_loadError.clear();
 }
 
@@ -145,6 +148,28 @@ void AlarmTable::SaveAlarmTable(const std::string &path)
     const int err = replaceFileAtomically(path, fileBytes());
     if (err != 0)
         raiseIoError(err, "The alarm file " + path + " could not be written");
+    m_stored = userContent();
+}
+
+std::string AlarmTable::userContent() const
+{
+    std::string content;
+    content.reserve(kFileSize);
+    for (TAlarmRec rec : m_slots) {
+        // What the runs keep in a slot: worked out again, or harmless to lose.
+        rec.NextRun = 0.0;
+        rec.StopAt = 0.0;
+        rec.Instance = 0;
+        if (rec.WaveFile.empty())
+            rec.WaveFile.assign("NONE");
+        content.append(reinterpret_cast<const char *>(&rec), kRecordSize);
+    }
+    return content;
+}
+
+bool AlarmTable::changedSinceStored() const
+{
+    return m_loadState == LoadState::Loaded && userContent() != m_stored;
 }
 
 void AlarmTable::RemoveSlot(int k)

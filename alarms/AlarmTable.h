@@ -4,6 +4,8 @@
 #include "alarms/TAlarmRec.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 inline constexpr const char *kAlarmFileName = "Alarm.REc";
@@ -59,13 +61,25 @@ public:
     // The table as the file holds it: 50 records, slot 1 first.
     std::string fileBytes() const;
 
+    // When the file read by the last load was last written (seconds since 1970): the clock writes it
+    // at every close and after every run, so it tells until when the clock last ran.
+    std::optional<std::int64_t> loadedFileTime() const { return m_fileTime; }
+
+    // Whether the alarms differ from what was last read from the file or written to it, leaving out
+    // the bookkeeping of runs (next run, stop time, instance, the "NONE" of an empty sound): only such
+    // changes are lost when a write fails.
+    bool changedSinceStored() const;
+
 private:
     void loadFile(const std::string &path, const std::string &what);
     // Fills the slots from file contents of any length.
     void loadFileBytes(const char *data, std::size_t size);
     void packUsedSlots();
+    std::string userContent() const;
 
     TAlarmRec m_slots[kSlots];
     LoadState m_loadState = LoadState::NotLoaded;
     std::string m_loadError;
+    std::string m_stored; // userContent() as last read or written
+    std::optional<std::int64_t> m_fileTime;
 };

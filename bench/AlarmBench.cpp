@@ -2,7 +2,7 @@
 // full table of 50 alarms.
 #include "alarms/AlarmSchedule.h"
 #include "alarms/AlarmTable.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <benchmark/benchmark.h>
 

@@ -60,11 +60,22 @@ TDiscRecord newDiscRecord(int tracks, std::uint32_t discLength, std::uint32_t tr
     r.Tracks = static_cast<std::int16_t>(tracks);
     r.DiscLength = discLength;
     r.Track1Length = track1Length;
-    r.DiscName.assign(text.title.empty() ? std::string("Unknown") : text.title);
+    // The performer goes before the title: of the disc, and of a track another performer plays (a
+    // compilation's).
+    auto byWhom = [](const std::string &performer, const std::string &title) {
+        return performer.empty() || title.empty() ? title : performer + " - " + title;
+    };
+    const std::string discName = byWhom(text.performer, text.title);
+    r.DiscName.assign(discName.empty() ? std::string("Unknown") : discName);
     for (int n = 1; n <= std::min(tracks, TDiscRecord::kNamedTracks); ++n) {
         const std::size_t i = static_cast<std::size_t>(n - 1);
         const bool titled = i < text.trackTitles.size() && !text.trackTitles[i].empty();
-        r.TrackNames[i].assign(titled ? text.trackTitles[i] : "Untitled " + std::to_string(n));
+        const std::string performer =
+            i < text.trackPerformers.size() && text.trackPerformers[i] != text.performer
+                ? text.trackPerformers[i]
+                : std::string();
+        r.TrackNames[i].assign(titled ? byWhom(performer, text.trackTitles[i])
+                                      : "Untitled " + std::to_string(n));
     }
     return r;
 }

@@ -1,8 +1,8 @@
 // Fuzzes the settings file: the profile reader and the settings load on it with any bytes, then a
 // write, a save and a second load, which must give back the same settings and keep every other line.
-#include "app/settings/SettingsFile.h"
 #include "common/EConvertError.h"
 #include "common/Utf8.h"
+#include "core/settings/SettingsFile.h"
 #include "fuzz/FuzzFolder.h"
 #include "platform/Profile.h"
 

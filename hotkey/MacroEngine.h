@@ -2,6 +2,7 @@
 // accepts and their names, its engine-wide keys and its messages. The X11 engine and a fake implement it.
 #pragma once
 
+#include "hotkey/HotKeyRoute.h"
 #include "hotkey/KeyCode.h"
 
 #include <cstdint>
@@ -110,4 +111,8 @@ public:
     // chooser; counted, so nested lifts need as many restores.
     virtual void liftGrabs() = 0;
     virtual void restoreGrabs() = 0;
+
+    // How the hot keys reach the program, for the options dialog: the X11 grab unless an engine
+    // says otherwise.
+    virtual HotKeyRoute route() const { return {}; }
 };

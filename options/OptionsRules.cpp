@@ -1,7 +1,7 @@
 // The options dialog's small rules, without a widget.
 #include "options/OptionsRules.h"
 
-#include "app/tick/ClockFrame.h"
+#include "core/tick/ClockFrame.h"
 
 #include <array>
 #include <climits>

@@ -2,7 +2,7 @@
 // clock until OK.
 #pragma once
 
-#include "app/settings/TClockSettings.h"
+#include "core/settings/TClockSettings.h"
 
 #include <cstdint>
 #include <optional>

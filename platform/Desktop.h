@@ -28,11 +28,19 @@ public:
     virtual WindowId ownerWindow(WindowId window) = 0;
     // A window's title in UTF-8; empty when it has none or is gone.
     virtual std::string windowTitle(WindowId window) = 0;
+    // The title the window gave itself: its title without the decoration a clock wrote over it (this
+    // clock, another one running on the display, or one that ended without giving it back).
+    virtual std::string ownWindowTitle(WindowId window) = 0;
     // Writes a title over the window's own. The first write keeps the window's own title, which
-    // restoreWindowTitle puts back; a title the window gives itself meanwhile becomes its own.
+    // restoreWindowTitle puts back; a title the window gives itself meanwhile becomes its own. A
+    // window that another running clock decorates is left to that clock: one clock decorates a
+    // window at a time, so two never stack their suffixes.
     virtual void setWindowTitle(WindowId window, const std::string &title) = 0;
     // The window's own title again, exactly as the window had it; nothing when it was never written.
     virtual void restoreWindowTitle(WindowId window) = 0;
+    // Windows still decorated by a clock that has ended without giving their titles back (it crashed
+    // or was killed) get their own titles back.
+    virtual void giveBackLeftTitles() = 0;
 
     // The free resources in percent (0..100): the memory still available.
     virtual int freeResourcesPercent() = 0;

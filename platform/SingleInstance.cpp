@@ -112,23 +112,24 @@ std::string SingleInstance::defaultFolder(const std::string &dataFolder)
     return dataFolder;
 }
 
-bool SingleInstance::usesAbstractName() const
+bool SingleInstance::pathTooLong() const
 {
     return socketPath().size() >= sizeof(sockaddr_un::sun_path);
 }
 
-bool SingleInstance::address(sockaddr_un &address, unsigned &length) const
+bool SingleInstance::address(sockaddr_un &address, unsigned &length, bool abstract) const
 {
     std::memset(&address, 0, sizeof address);
     address.sun_family = AF_UNIX;
     const std::string path = socketPath();
-    if (!usesAbstractName()) {
+    if (!abstract) {
         std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
         length = sizeof address;
         return true;
     }
-    // A path too long for a socket address (a deep data folder and no runtime folder): an abstract
-    // name, which lives only while the first copy listens.
+    // A path too long for a socket address (a deep data folder and no runtime folder), or a folder
+    // where no socket can be made (read-only): an abstract name, which lives only while the first copy
+    // listens.
     char name[64];
     const int n = std::snprintf(name, sizeof name, "horavox-%u-%016llx", static_cast<unsigned>(getuid()),
                                 static_cast<unsigned long long>(stableHash(path)));
@@ -141,9 +142,17 @@ bool SingleInstance::address(sockaddr_un &address, unsigned &length) const
 
 bool SingleInstance::tellFirstCopy() const
 {
+    // The first copy listens on the path, or on the abstract name when it could not make the path.
+    if (!pathTooLong() && tellFirstCopy(false))
+        return true;
+    return tellFirstCopy(true);
+}
+
+bool SingleInstance::tellFirstCopy(bool abstract) const
+{
     sockaddr_un address{};
     unsigned length = 0;
-    if (!this->address(address, length))
+    if (!this->address(address, length, abstract))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
@@ -177,15 +186,25 @@ bool SingleInstance::tellFirstCopy() const
 
 bool SingleInstance::listen()
 {
+    m_abstract = pathTooLong();
+    if (listen(m_abstract))
+        return true;
+    // The folder takes no socket (read-only, or not ours to write): the abstract name.
+    m_abstract = !m_abstract && listen(true);
+    return m_abstract;
+}
+
+bool SingleInstance::listen(bool abstract)
+{
     sockaddr_un address{};
     unsigned length = 0;
-    if (!this->address(address, length))
+    if (!this->address(address, length, abstract))
         return false;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0)
         return false;
     // Nobody answered on the path, so what is there is left by a copy that has ended.
-    if (!usesAbstractName())
+    if (!abstract)
         ::unlink(address.sun_path);
     const mode_t mask = ::umask(0077);
     const bool bound = ::bind(fd, reinterpret_cast<const sockaddr *>(&address), length) == 0;

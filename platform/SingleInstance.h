@@ -34,22 +34,27 @@ public:
     // claim() and, for the first copy, serve().
     Role start(std::function<void()> onAnnounce);
 
-    // The socket's file, or when that path is too long for a socket address, an abstract name made
-    // from it (a peer's user id is checked either way).
+    // The socket's file, or when that path is too long for a socket address or the folder takes no
+    // socket, an abstract name made from it (a peer's user id is checked either way).
     std::string socketPath() const { return m_folder + "/horavox.sock"; }
-    bool usesAbstractName() const;
+    // The first copy listens on an abstract name: the path is too long, or no socket could be made there.
+    bool usesAbstractName() const { return m_abstract; }
 
 private:
     struct Peer;
-    bool address(struct sockaddr_un &address, unsigned &length) const;
+    bool pathTooLong() const;
+    bool address(struct sockaddr_un &address, unsigned &length, bool abstract) const;
     bool tellFirstCopy() const;
+    bool tellFirstCopy(bool abstract) const;
     bool listen();
+    bool listen(bool abstract);
     void acceptConnections();
     void readPeer(int fd);
 
     std::string m_folder;
     std::function<void()> m_onAnnounce;
     int m_listener = -1;
+    bool m_abstract = false;
     std::unique_ptr<QSocketNotifier> m_notifier;
     std::map<int, std::unique_ptr<Peer>> m_peers;
 };

@@ -1,5 +1,5 @@
 // A window holding only an analog clock, so that anaclock-idle can measure what an idle one costs.
-#include "controls/AnaClock.h"
+#include "controls/widgets/AnaClock.h"
 #include "platform/SystemClock.h"
 
 #include <QApplication>

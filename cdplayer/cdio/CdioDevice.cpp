@@ -191,6 +191,7 @@ void CdioDevice::Impl::run()
     std::vector<std::int16_t> pending;
     std::size_t pendingAt = 0; // frames of pending already taken
     bool firstRead = true;
+    bool rested = true;
 
     std::unique_lock lock(mutex);
     while (!quit) {
@@ -215,9 +216,18 @@ void CdioDevice::Impl::run()
         }
         const std::size_t pendingFrames = pending.size() / 2;
         if (current == 0 || (pendingAt == pendingFrames && segment == segments.size())) {
+            if (!rested) {
+                // Nothing more to read for now: what only reading needs is let go while it waits.
+                rested = true;
+                lock.unlock();
+                drive.rest();
+                lock.lock();
+                continue;
+            }
             wake.wait(lock);
             continue;
         }
+        rested = false;
         lock.unlock();
         bool full = false;
         if (pendingAt < pendingFrames) {

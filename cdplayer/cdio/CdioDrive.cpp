@@ -1,6 +1,8 @@
 // Opening drives and images through libcdio, reading their tables of contents, and reading audio.
 #include "cdplayer/cdio/CdioDrive.h"
 
+#include "cdplayer/cdio/CueSheetDisc.h"
+
 #include <cdio/cdio.h>
 #include <cdio/cdtext.h>
 #include <cdio/logging.h>
@@ -8,9 +10,11 @@
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
 
+#include <malloc.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -92,6 +96,9 @@ std::string text(const cdtext_t *cdtext, cdtext_field_t field, track_t track)
 
 struct CdioDrive::Handles
 {
+    // A cue sheet's rip is read from its files, not through libcdio.
+    CueSheetDisc cue;
+    bool cueLoaded = false;
     CdIo_t *cdio = nullptr;
     cdrom_drive_t *cdda = nullptr;
     cdrom_paranoia_t *paranoia = nullptr;
@@ -109,6 +116,8 @@ struct CdioDrive::Handles
     }
     void release()
     {
+        cue.unload();
+        cueLoaded = false;
         releaseAudio();
         if (cdio)
             cdio_destroy(cdio);
@@ -164,20 +173,20 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
             return result;
         }
     } else if (m_image) {
-        // libcdio's own image drivers, chosen by name, else by what the file holds.
+        // A cue sheet is read here, its files as it names them; other images through libcdio's own
+        // drivers, chosen by name, else by what the file holds.
         const char *p = path.c_str();
         if (endsWith(path, ".cue"))
-            m->cdio = cdio_open_cue(p);
-        else if (endsWith(path, ".toc") || cdio_is_tocfile(p))
+            return loadCueSheet(path);
+        if (endsWith(path, ".toc") || cdio_is_tocfile(p))
             m->cdio = cdio_open_cdrdao(p);
         else if (endsWith(path, ".nrg") || cdio_is_nrg(p))
             m->cdio = cdio_open_nrg(p);
         else if (endsWith(path, ".bin"))
             m->cdio = cdio_open_bincue(p);
-        else if (char *bin = cdio_is_cuefile(p)) {
-            cdio_free(bin);
-            m->cdio = cdio_open_cue(p);
-        } else
+        else if (CueSheetDisc::isCueSheet(path))
+            return loadCueSheet(path);
+        else
             return fail(inQuotes(path) + " is neither a CD drive nor a disc image.");
         if (!m->cdio)
             return fail(withDetail("The disc image " + inQuotes(path) + " cannot be opened"));
@@ -232,6 +241,10 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
     if (result.toc.tracks.empty())
         return fail("The disc in " + inQuotes(path) + " has no audio track.");
 
+    if (m_image) {
+        result.status = Status::Ready;
+        return result;
+    }
     m->cdda = cdio_cddap_identify_cdio(m->cdio, CDDA_MESSAGE_FORGETIT, nullptr);
     if (!m->cdda || cdio_cddap_open(m->cdda) != 0)
         return fail(withDetail("The disc in " + inQuotes(path) + " cannot be read"));
@@ -240,15 +253,36 @@ CdioDrive::Loaded CdioDrive::load(const std::string &device)
         return fail(withDetail("The disc in " + inQuotes(path) + " cannot be read"));
     // Every check paranoia has, but a sector it cannot read after a few tries is skipped, not waited for.
     cdio_paranoia_modeset(m->paranoia, PARANOIA_MODE_FULL ^ PARANOIA_MODE_NEVERSKIP);
-    if (!m_image)
-        cdio_get_media_changed(m->cdio); // from here on a change means this disc went
+    cdio_get_media_changed(m->cdio); // from here on a change means this disc went
     result.status = Status::Ready;
+    return result;
+}
+
+CdioDrive::Loaded CdioDrive::loadCueSheet(const std::string &path)
+{
+    Loaded result;
+    CueSheetDisc::Loaded loaded = m->cue.load(path);
+    if (!loaded.ready) {
+        result.reason = std::move(loaded.reason);
+        return result;
+    }
+    m->cueLoaded = true;
+    result.status = Status::Ready;
+    result.toc = std::move(loaded.toc);
     return result;
 }
 
 void CdioDrive::unload()
 {
     m->release();
+}
+
+void CdioDrive::rest()
+{
+    m->cue.rest();
+    // What reading freed goes back to the system: this thread's heap keeps it otherwise, so a disc
+    // stopped would hold as much as one that plays.
+    malloc_trim(0);
 }
 
 void CdioDrive::eject()
@@ -289,6 +323,21 @@ bool CdioDrive::discStillThere()
 
 bool CdioDrive::read(std::int64_t sector, int count, std::int16_t *out)
 {
+    if (m->cueLoaded)
+        return m->cue.read(sector, count, out);
+    if (m_image) {
+        // An image reads back exactly what it holds: paranoia's checks, and the verified stretches it
+        // keeps, would only cost memory. Its samples are little-endian.
+        const bool ok =
+            m->cdio && cdio_read_audio_sectors(m->cdio, out, static_cast<lsn_t>(sector),
+                                               static_cast<std::uint32_t>(count)) == DRIVER_OP_SUCCESS;
+        if (!ok)
+            std::fill_n(out, static_cast<std::size_t>(count) * kSamplesPerSector, std::int16_t{0});
+        else if (std::endian::native == std::endian::big)
+            for (int i = 0; i < count * kSamplesPerSector; ++i)
+                out[i] = static_cast<std::int16_t>(__builtin_bswap16(static_cast<std::uint16_t>(out[i])));
+        return ok;
+    }
     bool ok = m->paranoia != nullptr;
     for (int i = 0; i < count; ++i) {
         std::int16_t *to = out + static_cast<std::ptrdiff_t>(i) * kSamplesPerSector;

@@ -1,6 +1,6 @@
 // The disc side of the CD device: a drive or a disc image opened through libcdio's own drivers, its
-// audio tracks and CD-Text, and its audio read through libcdio-paranoia. Used on the reader thread only:
-// every call may wait for the drive.
+// audio tracks and CD-Text, and its audio read through libcdio-paranoia (an image directly); or a rip's cue
+// sheet and its files (CueSheetDisc). Used on the reader thread only: every call may wait for the drive.
 #pragma once
 
 #include "cdplayer/CdToc.h"
@@ -34,6 +34,8 @@ public:
     // contents, letting go of what was open before.
     Loaded load(const std::string &device);
     void unload();
+    // Nothing is being read for now: lets go of what only reading needs (a rip's open sound file).
+    void rest();
     // Whether the last load named a disc image rather than a drive.
     bool isImage() const { return m_image; }
 
@@ -50,6 +52,8 @@ public:
     bool read(std::int64_t sector, int count, std::int16_t *out);
 
 private:
+    Loaded loadCueSheet(const std::string &path);
+
     struct Handles;
     std::unique_ptr<Handles> m;
     bool m_image = false;

@@ -9,6 +9,7 @@
 #include <cdio/mmc.h>
 #include <cdio/paranoia/cdda.h>
 #include <cdio/paranoia/paranoia.h>
+#include <cdio/read.h>
 
 namespace {
 LateLibrary cdioLibrary(HORAVOX_CDIO_SONAME);
@@ -22,7 +23,6 @@ HORAVOX_LATE_FUNCTION(cdioLibrary, CdIo_t *, cdio_open_bincue, (const char *psz_
                       nullptr)
 HORAVOX_LATE_FUNCTION(cdioLibrary, CdIo_t *, cdio_open_cdrdao, (const char *psz_toc_name), (psz_toc_name),
                       nullptr)
-HORAVOX_LATE_FUNCTION(cdioLibrary, CdIo_t *, cdio_open_cue, (const char *cue_name), (cue_name), nullptr)
 HORAVOX_LATE_FUNCTION(cdioLibrary, CdIo_t *, cdio_open_nrg, (const char *psz_source), (psz_source), nullptr)
 HORAVOX_LATE_FUNCTION(cdioLibrary, void, cdio_destroy, (CdIo_t * p_cdio), (p_cdio), )
 HORAVOX_LATE_FUNCTION(cdioLibrary, void, cdio_free, (void *p_memory), (p_memory), )
@@ -46,9 +46,11 @@ HORAVOX_LATE_FUNCTION(cdioLibrary, lsn_t, cdio_get_track_pregap_lsn, (const CdIo
 HORAVOX_LATE_FUNCTION(cdioLibrary, driver_return_code_t, cdio_get_last_session,
                       (CdIo_t * p_cdio, lsn_t *i_last_session), (p_cdio, i_last_session), DRIVER_OP_ERROR)
 HORAVOX_LATE_FUNCTION(cdioLibrary, int, cdio_get_media_changed, (CdIo_t * p_cdio), (p_cdio), DRIVER_OP_ERROR)
-HORAVOX_LATE_FUNCTION(cdioLibrary, char *, cdio_is_cuefile, (const char *cue_name), (cue_name), nullptr)
 HORAVOX_LATE_FUNCTION(cdioLibrary, bool, cdio_is_nrg, (const char *psz_nrg), (psz_nrg), false)
 HORAVOX_LATE_FUNCTION(cdioLibrary, bool, cdio_is_tocfile, (const char *psz_toc), (psz_toc), false)
+HORAVOX_LATE_FUNCTION(cdioLibrary, driver_return_code_t, cdio_read_audio_sectors,
+                      (const CdIo_t *p_cdio, void *p_buf, lsn_t i_lsn, uint32_t i_blocks),
+                      (p_cdio, p_buf, i_lsn, i_blocks), DRIVER_OP_ERROR)
 HORAVOX_LATE_FUNCTION(cdioLibrary, driver_return_code_t, cdio_eject_media, (CdIo_t * *p_cdio), (p_cdio),
                       DRIVER_OP_ERROR)
 HORAVOX_LATE_FUNCTION(cdioLibrary, driver_return_code_t, cdio_close_tray,

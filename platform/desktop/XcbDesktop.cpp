@@ -7,6 +7,7 @@
 #include "platform/FreeMemorySampler.h"
 #include "platform/desktop/PropertyWatcher.h"
 #include "platform/desktop/RootPropertyEvents.h"
+#include "platform/desktop/TitleMark.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <cstring>
 #include <map>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -38,21 +40,19 @@ template <typename T> Reply<T> reply(T *r)
 constexpr std::uint32_t kIconicState = 3;
 constexpr std::uint32_t kSourcePager = 2; // the request comes on the user's behalf, not from the program
 
-// One title property of a window as the server holds it; absent is not the same as empty.
-struct TitleProperty
+// A window's title properties and the mark of the clock that decorated it, if one did.
+struct TitleState
 {
-    bool present = false;
-    xcb_atom_t type = XCB_NONE;
-    std::uint8_t format = 8;
-    std::vector<std::uint8_t> bytes;
+    TitleProperties props;
+    std::optional<TitleMark> mark;
 
-    bool operator==(const TitleProperty &) const = default;
+    bool operator==(const TitleState &) const = default;
 };
 
-// _NET_WM_NAME, then WM_NAME.
-using TitleProperties = std::array<TitleProperty, 2>;
-constexpr std::size_t kNetWmName = 0;
-constexpr std::size_t kWmName = 1;
+// The index of our mark among the properties whose own writes we count.
+constexpr std::size_t kMark = 2;
+// A mark longer than this is no mark of ours (in 32-bit units, as the server counts).
+constexpr std::uint32_t kMarkUnits = 1 << 14;
 
 std::string latin1ToUtf8(const std::uint8_t *bytes, std::size_t n)
 {
@@ -127,6 +127,12 @@ struct XcbDesktop::Private
     xcb_atom_t netWmName = XCB_NONE;
     xcb_atom_t utf8String = XCB_NONE;
     xcb_atom_t compoundText = XCB_NONE;
+    xcb_atom_t titleMark = XCB_NONE;  // on a window whose title a clock decorates
+    xcb_atom_t clockMark = XCB_NONE;  // on the window that stands for a clock while it runs
+    xcb_atom_t titleClaim = XCB_NONE; // the selection the clock that decorates titles owns
+    bool claimed = false;             // this clock owns it
+    xcb_window_t self = XCB_NONE;     // this clock's window of that kind
+    std::uint64_t run = 0;            // and the number of this run, which that window carries
     bool haveRes = false;
     std::string host;
 
@@ -136,9 +142,13 @@ struct XcbDesktop::Private
     std::optional<std::pair<xcb_window_t, xcb_window_t>> owner;
     xcb_window_t watched = XCB_NONE;
     std::optional<std::uint32_t> watchedMask; // its event mask before we selected property events
-    std::optional<TitleProperties> watchedProperties;
-    // The events our own writes to the watched window will bring, per property: they tell nothing new.
-    std::array<int, 2> echoes = {0, 0};
+    std::optional<TitleState> watchedState;
+    // The events our own writes to the watched window will bring, per property (the two titles and
+    // the mark): they tell nothing new.
+    std::array<int, 3> echoes = {0, 0, 0};
+    // Other clocks known to run, by window and run; a DestroyNotify tells when one ends.
+    std::set<std::pair<xcb_window_t, std::uint64_t>> runningClocks;
+    xcb_window_t titleOwner = XCB_NONE; // the window of the clock that decorates titles, when not this one
 
     // The windows whose titles were written: their own properties, and what was written into them.
     struct Kept
@@ -183,13 +193,13 @@ struct XcbDesktop::Private
             c = nullptr;
             return;
         }
-        const char *names[] = {"_NET_CLIENT_LIST", "_NET_WM_PID",        "_NET_CLOSE_WINDOW",
-                               "_NET_SUPPORTED",   "WM_PROTOCOLS",       "WM_DELETE_WINDOW",
-                               "WM_CHANGE_STATE",  "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",
-                               "UTF8_STRING",      "COMPOUND_TEXT"};
-        xcb_atom_t *atoms[] = {&netClientList, &netWmPid,       &netCloseWindow, &netSupported,
-                               &wmProtocols,   &wmDeleteWindow, &wmChangeState,  &netActiveWindow,
-                               &netWmName,     &utf8String,     &compoundText};
+        const char *names[] = {
+            "_NET_CLIENT_LIST", "_NET_WM_PID",     "_NET_CLOSE_WINDOW",  "_NET_SUPPORTED", "WM_PROTOCOLS",
+            "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",   "UTF8_STRING",
+            "COMPOUND_TEXT",    "_HORAVOX_TITLE",  "_HORAVOX_CLOCK",     "_HORAVOX_TITLES"};
+        xcb_atom_t *atoms[] = {&netClientList,  &netWmPid,      &netCloseWindow,  &netSupported, &wmProtocols,
+                               &wmDeleteWindow, &wmChangeState, &netActiveWindow, &netWmName,    &utf8String,
+                               &compoundText,   &titleMark,     &clockMark,       &titleClaim};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -213,6 +223,7 @@ struct XcbDesktop::Private
         samplerEnd.setSingleShot(true);
         samplerEnd.setInterval(kQuietSamplerMsec);
         QObject::connect(&samplerEnd, &QTimer::timeout, [this] { sampler.reset(); });
+        makeClockWindow();
         notifyTimer.setSingleShot(true);
         notifyTimer.setTimerType(Qt::PreciseTimer); // a coarse one may come up to 5 % early
         QObject::connect(&notifyTimer, &QTimer::timeout, [this] { tellChanges(); });
@@ -228,16 +239,120 @@ struct XcbDesktop::Private
     // A request to another program's window, which may be gone by now: its error is dropped.
     void quietly(xcb_void_cookie_t cookie) const { xcb_discard_reply(c, cookie.sequence); }
 
-    // Both title properties, whole, with one round trip (two when one is longer than 4 KiB).
-    TitleProperties titleProperties(xcb_window_t w) const
+    // A window that stands for this clock while it runs: a clock's mark names it, and the window goes
+    // when the clock's connection does, however the clock ends.
+    void makeClockWindow()
+    {
+        const auto all = roots();
+        if (all.empty())
+            return;
+        self = xcb_generate_id(c);
+        std::random_device random;
+        run = std::uint64_t(random()) << 32 | random();
+        const std::uint32_t overrideRedirect = 1;
+        xcb_create_window(c, 0, self, all.front(), -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        const std::uint32_t value[2] = {static_cast<std::uint32_t>(run),
+                                        static_cast<std::uint32_t>(run >> 32)};
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, self, clockMark, XCB_ATOM_CARDINAL, 32, 2, value);
+    }
+
+    bool isSelf(const TitleMark &mark) const { return mark.clock == self && mark.run == run; }
+
+    // One clock on a display decorates titles: the one that owns the selection. Two that wrote at the
+    // same moment would each take the other's suffix for the window's own title. A clock that finds
+    // another owner waits for that owner's window to go (its DestroyNotify), however the owner ends.
+    bool claimTitles()
+    {
+        if (claimed)
+            return true;
+        if (self == XCB_NONE)
+            return false;
+        auto holder =
+            reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, titleClaim), nullptr));
+        if (holder && holder->owner != XCB_NONE && holder->owner != self) {
+            waitForOwner(holder->owner);
+            return false;
+        }
+        xcb_set_selection_owner(c, self, titleClaim, XCB_CURRENT_TIME);
+        holder = reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, titleClaim), nullptr));
+        claimed = holder && holder->owner == self;
+        if (!claimed && holder && holder->owner != XCB_NONE)
+            waitForOwner(holder->owner);
+        return claimed;
+    }
+
+    void waitForOwner(xcb_window_t clock)
+    {
+        if (clock == titleOwner)
+            return;
+        titleOwner = clock;
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        quietly(xcb_change_window_attributes_checked(c, clock, XCB_CW_EVENT_MASK, &mask));
+        // Gone before the events were selected: the next write claims again.
+        auto attrs = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, clock), nullptr));
+        if (!attrs)
+            titleOwner = XCB_NONE;
+    }
+
+    // Titles are no longer this clock's to decorate (switched off, or another clock took the selection
+    // at the same moment): what it wrote is given back.
+    void giveUpTitles(bool release)
+    {
+        for (auto it = kept.begin(); it != kept.end();) {
+            const xcb_window_t w = it->first;
+            const TitleState now = currentState(w);
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (now.props[i] == it->second.written[i] && now.props[i] != it->second.own[i])
+                    putProperty(w, i, it->second.own[i], now.props[i]);
+            }
+            if (now.mark && isSelf(*now.mark))
+                putMark(w, std::nullopt);
+            it = kept.erase(it);
+        }
+        if (release && claimed)
+            xcb_set_selection_owner(c, XCB_NONE, titleClaim, XCB_CURRENT_TIME);
+        claimed = false;
+        xcb_flush(c);
+    }
+
+    // Whether the clock that a mark names still runs. Asked once per clock: after that its window's
+    // DestroyNotify tells.
+    bool clockRuns(const TitleMark &mark)
+    {
+        if (isSelf(mark))
+            return true;
+        if (runningClocks.contains({mark.clock, mark.run}))
+            return true;
+        // Selected first, so that an end after the question is told by an event.
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        quietly(xcb_change_window_attributes_checked(c, mark.clock, XCB_CW_EVENT_MASK, &mask));
+        auto r = property(mark.clock, clockMark, XCB_ATOM_CARDINAL, 2);
+        if (!r || r->type != XCB_ATOM_CARDINAL || r->format != 32 ||
+            xcb_get_property_value_length(r.get()) != 8)
+            return false;
+        const auto *v = static_cast<const std::uint32_t *>(xcb_get_property_value(r.get()));
+        if ((std::uint64_t(v[1]) << 32 | v[0]) != mark.run)
+            return false;
+        runningClocks.insert({mark.clock, mark.run});
+        return true;
+    }
+
+    // Both title properties, whole, and the mark, with one round trip (two when a title is longer
+    // than 4 KiB).
+    TitleState titleState(xcb_window_t w) const
     {
         const xcb_atom_t atoms[2] = {netWmName, XCB_ATOM_WM_NAME};
         std::uint32_t length[2] = {1024, 1024};
-        TitleProperties result;
+        TitleState state;
+        TitleProperties &result = state.props;
+        const auto markCookie = xcb_get_property(c, 0, w, titleMark, titleMark, 0, kMarkUnits);
         for (int pass = 0; pass < 2; ++pass) {
             xcb_get_property_cookie_t cookies[2];
             for (std::size_t i = 0; i < 2; ++i)
                 cookies[i] = xcb_get_property(c, 0, w, atoms[i], XCB_GET_PROPERTY_TYPE_ANY, 0, length[i]);
+            if (pass == 0)
+                state.mark = decodeMark(reply(xcb_get_property_reply(c, markCookie, nullptr)));
             bool more = false;
             for (std::size_t i = 0; i < 2; ++i) {
                 auto r = reply(xcb_get_property_reply(c, cookies[i], nullptr));
@@ -258,7 +373,25 @@ struct XcbDesktop::Private
             if (!more)
                 break;
         }
-        return result;
+        return state;
+    }
+
+    std::optional<TitleMark> decodeMark(const Reply<xcb_get_property_reply_t> &r) const
+    {
+        if (!r || r->type != titleMark || r->format != 8 || r->bytes_after != 0)
+            return std::nullopt;
+        return TitleMark::decode(static_cast<const std::uint8_t *>(xcb_get_property_value(r.get())),
+                                 static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
+    }
+    std::optional<TitleMark> markOf(xcb_window_t w) const
+    {
+        return decodeMark(property(w, titleMark, titleMark, kMarkUnits));
+    }
+
+    // The mark stands over the window's own title while the title shows what the mark's clock wrote.
+    bool decoratedAsMarked(const TitleState &state) const
+    {
+        return state.mark && titleText(state.props) == state.mark->written;
     }
 
     std::string titleText(const TitleProperties &props) const
@@ -295,15 +428,41 @@ struct XcbDesktop::Private
         return p;
     }
 
-    // The title properties as they are now: known for the watched window while no event says otherwise.
-    TitleProperties currentProperties(xcb_window_t w)
+    // The title properties and the mark as they are now: known for the watched window while no event
+    // says otherwise.
+    TitleState currentState(xcb_window_t w)
     {
-        if (w == watched && watchedProperties)
-            return *watchedProperties;
-        TitleProperties now = prefetched && prefetched->first == w ? prefetched->second : titleProperties(w);
+        if (w == watched && watchedState)
+            return *watchedState;
+        TitleState now;
+        if (prefetched && prefetched->first == w) {
+            // The watcher read the titles ahead; the mark is read now.
+            now.props = prefetched->second;
+            now.mark = markOf(w);
+        } else {
+            now = titleState(w);
+        }
         if (w == watched)
-            watchedProperties = now;
+            watchedState = now;
         return now;
+    }
+
+    void putMark(xcb_window_t w, const std::optional<TitleMark> &mark)
+    {
+        if (mark) {
+            const auto bytes = mark->encode();
+            quietly(xcb_change_property_checked(c, XCB_PROP_MODE_REPLACE, w, titleMark, titleMark, 8,
+                                                static_cast<std::uint32_t>(bytes.size()), bytes.data()));
+        } else {
+            quietly(xcb_delete_property_checked(c, w, titleMark));
+        }
+        if (w == watched) {
+            // A watcher of its own follows titles only, so no event of a mark reaches it.
+            if (!watcher)
+                ++echoes[kMark];
+            if (watchedState)
+                watchedState->mark = mark;
+        }
     }
 
     // Replaces one property (deletes it when p is absent); `was` is what it holds now.
@@ -326,8 +485,8 @@ struct XcbDesktop::Private
                 watcher->expectEcho(w, static_cast<int>(which));
             else
                 ++echoes[which];
-            if (watchedProperties)
-                (*watchedProperties)[which] = p;
+            if (watchedState)
+                watchedState->props[which] = p;
         }
     }
 
@@ -353,12 +512,33 @@ struct XcbDesktop::Private
             quietly(xcb_change_window_attributes_checked(c, watched, XCB_CW_EVENT_MASK, &*watchedMask));
         watched = XCB_NONE;
         watchedMask.reset();
-        watchedProperties.reset();
-        echoes = {0, 0};
+        watchedState.reset();
+        echoes = {0, 0, 0};
     }
 
     void handleEvent(const xcb_generic_event_t *event)
     {
+        if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
+            const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
+            // Another clock has ended: the titles, and the window it decorated, are this clock's now.
+            const auto ended =
+                std::erase_if(runningClocks, [&](const auto &clock) { return clock.first == e->window; });
+            const bool decorator = e->window == titleOwner && titleOwner != XCB_NONE;
+            if (decorator)
+                titleOwner = XCB_NONE;
+            if (decorator ||
+                (ended > 0 && watchedState && watchedState->mark && watchedState->mark->clock == e->window))
+                notifyTimer.start(0);
+            return;
+        }
+        if ((event->response_type & 0x7F) == XCB_SELECTION_CLEAR) {
+            const auto *e = reinterpret_cast<const xcb_selection_clear_event_t *>(event);
+            if (e->selection == titleClaim && e->owner == self && claimed) {
+                giveUpTitles(false);
+                notifyTimer.start(0);
+            }
+            return;
+        }
         // With a watcher its own connection gets the events that matter (the toolkit's connection still
         // sees some of them: the root's while the clock is active, its own windows' titles).
         if (watcher || (event->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
@@ -370,6 +550,12 @@ struct XcbDesktop::Private
             // Another window is the user's at once.
             if (following.activeWindow)
                 notifyTimer.start(0);
+        } else if (watched && e->window == watched && e->atom == titleMark) {
+            // Another clock's mark comes with its title, whose event tells; ours tells nothing.
+            if (echoes[kMark] > 0)
+                --echoes[kMark];
+            else
+                watchedState.reset();
         } else if (watched && e->window == watched && (e->atom == netWmName || e->atom == XCB_ATOM_WM_NAME)) {
             int &echo = echoes[e->atom == netWmName ? kNetWmName : kWmName];
             if (echo > 0) {
@@ -427,7 +613,7 @@ struct XcbDesktop::Private
     // The watched window has given itself a title.
     void titleEvent()
     {
-        watchedProperties.reset();
+        watchedState.reset();
         titleChanged = true;
         // A window that answers each decoration with its own title again would otherwise be
         // answered as fast as both can go.
@@ -642,6 +828,8 @@ XcbDesktop::~XcbDesktop()
         d->unwatch();
         d->watcher.reset();
         d->rootEvents.reset();
+        if (d->self)
+            xcb_destroy_window(d->c, d->self);
         xcb_flush(d->c);
     }
 }
@@ -733,31 +921,53 @@ std::string XcbDesktop::windowTitle(WindowId window)
 {
     if (!d->c || !window)
         return {};
-    return d->titleText(d->currentProperties(window));
+    return d->titleText(d->currentState(window).props);
+}
+
+std::string XcbDesktop::ownWindowTitle(WindowId window)
+{
+    if (!d->c || !window)
+        return {};
+    const TitleState now = d->currentState(window);
+    return d->titleText(d->decoratedAsMarked(now) ? now.mark->own : now.props);
 }
 
 void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
 {
     if (!d->c || !window)
         return;
-    const TitleProperties now = d->currentProperties(window);
+    // Another clock on this display decorates titles: they stay that clock's while it runs.
+    if (!d->claimTitles())
+        return;
+    const TitleState now = d->currentState(window);
+    const bool marked = d->decoratedAsMarked(now);
     auto [it, first] = d->kept.try_emplace(window);
     Private::Kept &kept = it->second;
-    for (std::size_t i = 0; i < 2; ++i) {
-        // What the window holds that we did not write there, it has given itself.
-        if (first || now[i] != kept.written[i])
-            kept.own[i] = now[i];
+    if (marked && (first || now.props != kept.written)) {
+        // What shows is a clock's decoration (this clock's before a restart, or one that has ended):
+        // the window's own title is the one the mark keeps.
+        kept.own = now.mark->own;
+    } else {
+        for (std::size_t i = 0; i < 2; ++i) {
+            // What the window holds that we did not write there, it has given itself.
+            if (first || now.props[i] != kept.written[i])
+                kept.own[i] = now.props[i];
+        }
     }
     // The title goes into the properties the window names itself with; one that names itself with
     // neither gets both.
     const bool neither = !kept.own[kNetWmName].present && !kept.own[kWmName].present;
+    TitleProperties written;
+    for (std::size_t i = 0; i < 2; ++i)
+        written[i] = neither || kept.own[i].present ? d->encodeTitle(i, title, kept.own[i]) : now.props[i];
+    // The mark goes first: a clock that sees the new title finds the mark that tells what it is.
+    const TitleMark mark{d->self, d->run, d->titleText(written), kept.own};
+    if (now.mark != mark)
+        d->putMark(window, mark);
     for (std::size_t i = 0; i < 2; ++i) {
-        if (neither || kept.own[i].present) {
-            kept.written[i] = d->encodeTitle(i, title, kept.own[i]);
-            d->putProperty(window, i, kept.written[i], now[i]);
-        } else {
-            kept.written[i] = now[i];
-        }
+        kept.written[i] = written[i];
+        if (neither || kept.own[i].present)
+            d->putProperty(window, i, written[i], now.props[i]);
     }
     xcb_flush(d->c);
 }
@@ -769,13 +979,49 @@ void XcbDesktop::restoreWindowTitle(WindowId window)
     const auto it = d->kept.find(window);
     if (it == d->kept.end())
         return;
-    const TitleProperties now = d->currentProperties(window);
-    for (std::size_t i = 0; i < 2; ++i) {
-        // A property the window has set again since our write is its own already.
-        if (now[i] == it->second.written[i] && now[i] != it->second.own[i])
-            d->putProperty(window, i, it->second.own[i], now[i]);
+    const TitleState now = d->currentState(window);
+    // Another clock took the window over after this one's last write (this one had seemed to end):
+    // the title is that clock's to give back.
+    const bool taken = d->decoratedAsMarked(now) && !d->isSelf(*now.mark) && d->clockRuns(*now.mark);
+    if (!taken) {
+        for (std::size_t i = 0; i < 2; ++i) {
+            // A property the window has set again since our write is its own already.
+            if (now.props[i] == it->second.written[i] && now.props[i] != it->second.own[i])
+                d->putProperty(window, i, it->second.own[i], now.props[i]);
+        }
+        if (now.mark && d->isSelf(*now.mark))
+            d->putMark(window, std::nullopt);
     }
     d->kept.erase(it);
+    xcb_flush(d->c);
+}
+
+void XcbDesktop::giveBackLeftTitles()
+{
+    if (!d->c)
+        return;
+    const auto windows = d->clientWindows();
+    std::vector<xcb_get_property_cookie_t> cookies;
+    cookies.reserve(windows.size());
+    for (const xcb_window_t w : windows)
+        cookies.push_back(xcb_get_property(d->c, 0, w, d->titleMark, d->titleMark, 0, 1));
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        // Only the few marked windows are read whole.
+        auto r = reply(xcb_get_property_reply(d->c, cookies[i], nullptr));
+        if (!r || r->type != d->titleMark)
+            continue;
+        const xcb_window_t w = windows[i];
+        const TitleState now = d->titleState(w);
+        if (now.mark && d->clockRuns(*now.mark))
+            continue;
+        // A clock that ended without giving the title back: the window gets its own again, unless it
+        // has given itself another since; either way the mark goes.
+        if (d->decoratedAsMarked(now)) {
+            for (std::size_t p = 0; p < 2; ++p)
+                d->putProperty(w, p, now.mark->own[p], now.props[p]);
+        }
+        d->putMark(w, std::nullopt);
+    }
     xcb_flush(d->c);
 }
 
@@ -788,6 +1034,9 @@ void XcbDesktop::follow(Following what)
 {
     if (!d->c || what == d->following)
         return;
+    // Not following the active window any more: this clock decorates nothing, and another may.
+    if (!what.activeWindow && d->claimed)
+        d->giveUpTitles(true);
     if (what.activeWindow && !d->following.activeWindow) {
         // Nothing was told while not followed: what was kept may be old.
         d->active.reset();

@@ -29,8 +29,10 @@ public:
     WindowId activeWindow() override;
     WindowId ownerWindow(WindowId window) override;
     std::string windowTitle(WindowId window) override;
+    std::string ownWindowTitle(WindowId window) override;
     void setWindowTitle(WindowId window, const std::string &title) override;
     void restoreWindowTitle(WindowId window) override;
+    void giveBackLeftTitles() override;
     int freeResourcesPercent() override;
     void follow(Following what) override;
     void setTitleListener(std::function<void()> listener) override;

@@ -2,6 +2,8 @@
 // work on them as on every topic.
 #include "platform/help/HelpBrowser.h"
 
+#include "platform/AccessibleRole.h"
+
 #include <QUrlQuery>
 
 namespace {
@@ -27,7 +29,27 @@ HelpBrowser::HelpBrowser(QWidget *parent) : QTextBrowser(parent)
     setOpenLinks(true);
     setOpenExternalLinks(false);
     setSearchPaths({kFolder});
-    document()->setDefaultStyleSheet(QStringLiteral("h2, h3 { color: #000080; } th { text-align: left; }"));
+    // Headings in the text colour of the palette, light or dark, rather than a fixed blue.
+    document()->setDefaultStyleSheet(QStringLiteral("th { text-align: left; }"));
+    // A screen reader is told a page's first words when it opens (a search's results: how many were found).
+    connect(this, &QTextBrowser::sourceChanged, this, [this] {
+        const QString start = toPlainText().simplified().left(200);
+        AccessibleRole::describe(this, start);
+        if (window()->isActiveWindow())
+            AccessibleRole::announce(window(), start);
+    });
+}
+
+bool HelpBrowser::focusNextPrevChild(bool next)
+{
+    // Tab and Shift+Tab move from link to link before they leave the page; the link reached is said.
+    const bool stayed = QTextBrowser::focusNextPrevChild(next);
+    if (stayed && textCursor().hasSelection()) {
+        const QString link = QStringLiteral("Link ") + textCursor().selectedText().simplified();
+        AccessibleRole::describe(this, link);
+        AccessibleRole::announce(window(), link);
+    }
+    return stayed;
 }
 
 const HelpIndex &HelpBrowser::index()

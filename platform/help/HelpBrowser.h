@@ -15,6 +15,7 @@ public:
     const HelpIndex &index();
 
 protected:
+    bool focusNextPrevChild(bool next) override;
     QVariant loadResource(int type, const QUrl &name) override;
 
 private:

@@ -34,7 +34,8 @@ public:
             return true;
         }
         QWidget *focus = QApplication::focusWidget();
-        HelpContext::show(HelpContext::nearest(focus && focus->window() == widget->window() ? focus : widget));
+        HelpContext::show(
+            HelpContext::nearest(focus && focus->window() == widget->window() ? focus : widget));
         return true;
     }
 };
@@ -59,6 +60,9 @@ int nearest(const QWidget *widget)
     for (const QWidget *w = widget; w; w = w->parentWidget()) {
         if (const int context = own(w))
             return context;
+        // A dialog's help stays within it: past it lies the window that opened it, another topic.
+        if (w->isWindow() && w->windowType() == Qt::Dialog)
+            break;
     }
     return kContents;
 }

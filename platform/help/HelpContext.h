@@ -14,8 +14,8 @@ inline constexpr int kContents = 0;
 void set(QWidget *widget, int context);
 // The number the widget carries itself, 0 when none.
 int own(const QWidget *widget);
-// The nearest number: the widget's own, else its parent's, outward to its window and the window's
-// owner; kContents when none carries one.
+// The nearest number: the widget's own, else its parent's, outward to its window and, unless that is
+// a dialog, the window's owner; kContents when none carries one.
 int nearest(const QWidget *widget);
 
 // Opens the help window at the topic of a context number.

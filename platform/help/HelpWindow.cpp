@@ -2,6 +2,8 @@
 // window has no parent, so it stays usable while a window-modal dialog is open.
 #include "platform/help/HelpWindow.h"
 
+#include "platform/AccessibleRole.h"
+#include "platform/ToolWindowKeys.h"
 #include "platform/WindowDecorations.h"
 #include "platform/help/HelpBrowser.h"
 
@@ -12,6 +14,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -34,6 +37,9 @@ HelpWindow::HelpWindow()
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Hora Vox Help"));
     setAttribute(Qt::WA_DeleteOnClose);
+    AccessibleRole::set(this, QAccessible::Window);
+    // Return presses the focused button; Escape is the window's own (below).
+    ToolWindowKeys::install(this, false);
 
     auto *contents = toolButton(QStringLiteral("&Contents"), "ContentsBtn", this);
     m_back = toolButton(QStringLiteral("&Back"), "BackBtn", this);
@@ -44,6 +50,8 @@ HelpWindow::HelpWindow()
     m_search->setAccessibleName(QStringLiteral("Search"));
     m_search->setPlaceholderText(QStringLiteral("Words to find"));
     m_search->setClearButtonEnabled(true);
+    for (QToolButton *clear : m_search->findChildren<QToolButton *>())
+        clear->setAccessibleName(QStringLiteral("Clear search"));
     label->setBuddy(m_search);
     m_browser = new HelpBrowser(this);
 

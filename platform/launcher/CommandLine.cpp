@@ -5,22 +5,42 @@ namespace CommandLine {
 
 std::vector<std::string> split(std::string_view commandLine)
 {
+    return split(commandLine, 0).first;
+}
+
+std::pair<std::string, std::string> firstWordAndRest(std::string_view commandLine)
+{
+    auto [words, end] = split(commandLine, 1);
+    std::string_view rest = commandLine.substr(end);
+    while (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t'))
+        rest.remove_prefix(1);
+    return {words.empty() ? std::string() : std::move(words.front()), std::string(rest)};
+}
+
+std::pair<std::vector<std::string>, std::size_t> split(std::string_view commandLine, std::size_t most)
+{
     std::vector<std::string> words;
     std::string word;
     bool inWord = false;
     char quote = 0;
-    for (const char c : commandLine) {
+    for (std::size_t i = 0; i < commandLine.size(); ++i) {
+        const char c = commandLine[i];
         if (quote) {
             if (c == quote)
                 quote = 0;
             else
                 word += c;
         } else if (c == ' ' || c == '\t') {
-            if (inWord)
+            if (inWord) {
                 words.push_back(std::move(word));
+                if (words.size() == most)
+                    return {std::move(words), i};
+            }
             word.clear();
             inWord = false;
-        } else if (c == '"' || c == '\'') {
+        } else if (!inWord && (c == '"' || c == '\'')) {
+            // Only a quote that begins a word groups: one inside a word is a character of it, so a
+            // path with a quote in a folder's name is read as it is written.
             quote = c;
             inWord = true; // "" is an empty word of its own
         } else {
@@ -30,7 +50,7 @@ std::vector<std::string> split(std::string_view commandLine)
     }
     if (inWord)
         words.push_back(std::move(word));
-    return words;
+    return {std::move(words), commandLine.size()};
 }
 
 std::optional<std::string> resolve(std::string_view name, std::string_view home)

@@ -10,17 +10,39 @@
 #include <samplerate.h>
 #include <sndfile.h>
 
+#include <mutex>
+
 namespace {
 LateLibrary sdlLibrary(HORAVOX_SDL2_SONAME);
 LateLibrary sndfileLibrary(HORAVOX_SNDFILE_SONAME);
 LateLibrary samplerateLibrary(HORAVOX_SAMPLERATE_SONAME);
+
+// A hold taken while the libraries are being closed waits for the close, and opens them again at its
+// first call.
+std::mutex holdMutex;
+int holds = 0;
 } // namespace
 
 void closeSoundLibraries()
 {
     sdlLibrary.close();
+    std::lock_guard lock(holdMutex);
+    if (holds > 0)
+        return;
     sndfileLibrary.close();
     samplerateLibrary.close();
+}
+
+SoundLibraryHold::SoundLibraryHold()
+{
+    std::lock_guard lock(holdMutex);
+    ++holds;
+}
+
+SoundLibraryHold::~SoundLibraryHold()
+{
+    std::lock_guard lock(holdMutex);
+    --holds;
 }
 
 HORAVOX_LATE_FUNCTION(sdlLibrary, SDL_bool, SDL_SetHint, (const char *name, const char *value), (name, value),
@@ -53,11 +75,21 @@ HORAVOX_LATE_FUNCTION(sndfileLibrary, int, sf_command,
                       (sndfile, command, data, datasize), 0)
 HORAVOX_LATE_FUNCTION(sndfileLibrary, sf_count_t, sf_readf_float,
                       (SNDFILE * sndfile, float *ptr, sf_count_t frames), (sndfile, ptr, frames), 0)
+HORAVOX_LATE_FUNCTION(sndfileLibrary, sf_count_t, sf_readf_short,
+                      (SNDFILE * sndfile, short *ptr, sf_count_t frames), (sndfile, ptr, frames), 0)
+HORAVOX_LATE_FUNCTION(sndfileLibrary, sf_count_t, sf_seek, (SNDFILE * sndfile, sf_count_t frames, int whence),
+                      (sndfile, frames, whence), -1)
 HORAVOX_LATE_FUNCTION(sndfileLibrary, int, sf_error, (SNDFILE * sndfile), (sndfile), SF_ERR_SYSTEM)
 HORAVOX_LATE_FUNCTION(sndfileLibrary, const char *, sf_strerror, (SNDFILE * sndfile), (sndfile),
                       sndfileLibrary.why())
 
 HORAVOX_LATE_FUNCTION(samplerateLibrary, int, src_simple, (SRC_DATA * data, int converter_type, int channels),
                       (data, converter_type, channels), 1)
+HORAVOX_LATE_FUNCTION(samplerateLibrary, SRC_STATE *, src_new, (int converter_type, int channels, int *error),
+                      (converter_type, channels, error), nullptr)
+HORAVOX_LATE_FUNCTION(samplerateLibrary, SRC_STATE *, src_delete, (SRC_STATE * state), (state), nullptr)
+HORAVOX_LATE_FUNCTION(samplerateLibrary, int, src_process, (SRC_STATE * state, SRC_DATA *data), (state, data),
+                      1)
+HORAVOX_LATE_FUNCTION(samplerateLibrary, int, src_reset, (SRC_STATE * state), (state), 1)
 HORAVOX_LATE_FUNCTION(samplerateLibrary, const char *, src_strerror, (int error), (error),
                       samplerateLibrary.why())

@@ -2,8 +2,8 @@
 // states, and saving, editing and deleting alarms in the table.
 #include "alarms/AlarmEditor.h"
 #include "alarms/AlarmTable.h"
-#include "platform/FakeClock.h"
 #include "tests/alarms/AlarmRecords.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/TempFolder.h"
 
 #include <deque>
@@ -38,7 +38,12 @@ struct FakeEditorHost : AlarmEditorHost
         fileKinds.push_back(kind);
         then(chosenFile);
     }
-    void setFocus(EditorField f) override { focus.push_back(f); }
+    void setFocus(EditorField f) override
+    {
+        focus.push_back(f);
+        if (onFocus)
+            onFocus(f);
+    }
     void selectAll(EditorField f) override { selected.push_back(f); }
     void closeDialog() override { ++closes; }
 
@@ -48,6 +53,8 @@ struct FakeEditorHost : AlarmEditorHost
     std::vector<std::string> questions, warnings, errors;
     std::vector<FileKind> fileKinds;
     std::vector<EditorField> focus, selected;
+    // What moving the focus does in the window (the field left runs its exit rule).
+    std::function<void(EditorField)> onFocus;
     int closes = 0;
 };
 
@@ -68,7 +75,7 @@ protected:
     void type(EditorField f, const std::string &text, bool leave = false)
     {
         editor->enter(f);
-        editor->setText(f, text);
+        editor->typeText(f, text);
         if (leave)
             editor->exit(f);
     }
@@ -177,25 +184,60 @@ TEST_F(AlarmEditorTest, TimeFieldsWrapAndCarryLikeATwelveHourClock)
     }
 }
 
-TEST_F(AlarmEditorTest, TypedHoursAndMinutesAreKeptInRange)
+// Keystroke by keystroke, as the field gets them: the value is repaired when the field is left (or the
+// alarm saved), so the "0" of "07" is not taken for a whole hour.
+TEST_F(AlarmEditorTest, TypedHoursAndMinutesAreRepairedWhenTheFieldIsLeft)
 {
     open();
-    type(F::STimeHour, "13");
+    const auto keys = [&](EditorField f, const std::string &text) {
+        editor->enter(f);
+        for (std::size_t n = 1; n <= text.size(); ++n)
+            editor->typeText(f, text.substr(0, n));
+    };
+    struct Case
+    {
+        const char *typed, *ampm;
+        std::string whileTyping, left;
+    };
+    // 13 to 23 are hours of the 24-hour clock; 0 and 24 are midnight; 25 is no hour and is said.
+    const Case cases[] = {
+        {"07", "AM", "07", "07:00 AM"}, {"7", "PM", "7", "07:00 PM"},   {"12", "PM", "12", "12:00 PM"},
+        {"13", "AM", "13", "01:00 PM"}, {"23", "AM", "23", "11:00 PM"}, {"0", "PM", "0", "12:00 AM"},
+        {"24", "PM", "24", "12:00 AM"}, {"25", "AM", "25", "25:00 AM"},
+    };
+    for (const bool stop : {false, true}) {
+        const EditorField hour = stop ? F::CTimeHour : F::STimeHour;
+        for (const Case &c : cases) {
+            host.errors.clear();
+            editor->setText(stop ? F::CtimeMin : F::STimeMin, "00");
+            editor->setText(stop ? F::CTimeAP : F::STimeAP, c.ampm);
+            keys(hour, c.typed);
+            EXPECT_EQ(editor->text(hour), c.whileTyping) << c.typed;
+            editor->exit(hour);
+            EXPECT_EQ(stop ? stopTime() : startTime(), c.left) << c.typed;
+            EXPECT_EQ(host.errors.size(), std::string(c.typed) == "25" ? 1u : 0u) << c.typed;
+        }
+    }
+    // The arrows and spin buttons still go round the dial: from 12 up is 1.
+    editor->setText(F::STimeHour, "12");
+    editor->enter(F::STimeHour);
+    editor->arrowKey(F::STimeHour, Step::Up);
     EXPECT_EQ(editor->text(F::STimeHour), "01");
-    type(F::STimeHour, "0");
-    EXPECT_EQ(editor->text(F::STimeHour), "12");
-    // Padded only once the field is left, for the start and the stop hour alike.
-    type(F::STimeHour, "7");
-    EXPECT_EQ(editor->text(F::STimeHour), "7");
     editor->exit(F::STimeHour);
-    EXPECT_EQ(editor->text(F::STimeHour), "07");
-    type(F::CTimeHour, "9", true);
-    EXPECT_EQ(editor->text(F::CTimeHour), "09");
-    // A minute typed past the hour carries into it; the AM/PM field is read when it is left.
+    // A minute typed past the hour carries into it once left; the AM/PM field is read when it is left.
     editor->setText(F::STimeAP, "AM");
     editor->setText(F::STimeHour, "11");
-    type(F::STimeMin, "75");
+    keys(F::STimeMin, "75");
+    EXPECT_EQ(startTime(), "11:75 AM");
+    editor->exit(F::STimeMin);
     EXPECT_EQ(startTime(), "12:00 PM");
+    // Saved while the hour is still being typed: repaired first.
+    editor->setText(F::AlarmText, "Late shift");
+    editor->setText(F::CTimeHour, "11"); // the last case left 25 there
+    keys(F::STimeHour, "22");
+    editor->SaveAlarmBtnClick();
+    ASSERT_EQ(editor->CurrentSlot, 1);
+    EXPECT_EQ(minuteNumber(table[1].StartTime), minuteNumber(encodeTime(22, 0)));
     type(F::STimeAP, "a", true);
     EXPECT_EQ(editor->text(F::STimeAP), "AM");
     type(F::STimeAP, "xyz", true);
@@ -231,7 +273,7 @@ TEST_F(AlarmEditorTest, ConversionErrorsKeepTheTypedTextAndSkipTheRule)
     // An emptied field is no number either, and the minute's carry needs a number in the hour.
     type(F::STimeMin, "");
     EXPECT_EQ(host.errors.back(), "'' is not a valid integer value");
-    type(F::STimeMin, "60");
+    type(F::STimeMin, "60", true);
     EXPECT_EQ(editor->text(F::STimeMin), "00");
     EXPECT_EQ(host.errors.back(), "'x' is not a valid integer value");
     type(F::AMonth, "?");
@@ -297,10 +339,16 @@ TEST_F(AlarmEditorTest, MonthAndDayChangesKeepARealDate)
     editor->setText(F::AMonth, "12");
     editor->exit(F::AMonth);
     EXPECT_EQ(date(), "12/01/96");
-    type(F::AMonth, "13");
+    type(F::AMonth, "13", true);
     EXPECT_EQ(editor->text(F::AMonth), "01");
     type(F::AMonth, "0", true);
     EXPECT_EQ(editor->text(F::AMonth), "12");
+    // "0" on the way to "03" is not repaired under the cursor.
+    editor->enter(F::AMonth);
+    editor->typeText(F::AMonth, "0");
+    editor->typeText(F::AMonth, "03");
+    editor->exit(F::AMonth);
+    EXPECT_EQ(date(), "03/01/96");
 }
 
 TEST_F(AlarmEditorTest, DayRepairEndsWhenMonthOrYearIsNoNumber)
@@ -740,4 +788,18 @@ TEST_F(AlarmEditorTest, AnUnreadAlarmFileIsReportedWhenTheEditorOpens)
         host.warnings[1].find("The alarm file /home/u/.config/horavox/Alarm.REc was not read when the clock "
                               "started: 'dark blue' is not a valid integer value. Alarms saved now"),
         std::string::npos);
+}
+
+TEST_F(AlarmEditorTest, SavingFromAFieldThatPadsAsItIsLeftLeavesNothingToAskAbout)
+{
+    open();
+    type(F::AlarmText, "Tea time", true);
+    type(F::STimeHour, "7");
+    // Alt+S saves while the hour field has the focus; the focus then moves on and the field pads "7".
+    host.onFocus = [this](EditorField) { editor->exit(F::STimeHour); };
+    editor->SaveAlarmBtnClick();
+    EXPECT_EQ(editor->text(F::STimeHour), "07");
+    EXPECT_FALSE(editor->AlarmChanged);
+    EXPECT_TRUE(editor->FormCloseQuery());
+    EXPECT_TRUE(host.questions.empty());
 }

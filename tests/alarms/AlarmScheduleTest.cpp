@@ -4,7 +4,7 @@
 #include "AlarmRecords.h"
 #include "alarms/AlarmTable.h"
 #include "common/TimeText.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,13 @@
 // The alarm editor dialog on the offscreen platform: typing, arrow keys and clicks in the real controls,
 // its questions and file choosers, and the save point when it closes.
 #include "alarms/AlarmTable.h"
-#include "alarms/Alarmst.h"
-#include "alarms/SpinEdit.h"
-#include "app/application/Application.h"
-#include "app/windows/ProgramWindows.h"
-#include "controls/SpinButton.h"
+#include "alarms/widgets/Alarmst.h"
+#include "alarms/widgets/SpinEdit.h"
+#include "controls/widgets/SpinButton.h"
+#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/alarms/AlarmRecords.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
@@ -55,7 +56,7 @@ protected:
 
     TAlarmSet &open()
     {
-        dialog = new TAlarmSet(*app);
+        dialog = new TAlarmSet(alarmSetContext(*app));
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog));
@@ -163,6 +164,11 @@ TEST_F(AlarmSetTest, ControlsStandWhereDesignedWithTheirHintsAndHelp)
     EXPECT_EQ(d.BitBtn3->geometry(), QRect(436, 177, 73, 29));
     EXPECT_EQ(d.AlarmListBox->geometry(), QRect(8, 222, 504, 98));
     EXPECT_TRUE(QFontInfo(d.AlarmListBox->font()).fixedPitch());
+    // Rows of 13 pixels, the font's lines within them: seven alarms show in the 98-pixel list.
+    ASSERT_GT(d.AlarmListBox->count(), 0);
+    EXPECT_EQ(d.AlarmListBox->sizeHintForRow(0), 13);
+    EXPECT_LE(d.AlarmListBox->fontMetrics().tightBoundingRect(QStringLiteral("Agjpy")).height(), 13);
+    EXPECT_GE(QFontInfo(d.AlarmListBox->font()).pixelSize(), 10); // and still readable
     // A long alarm text is scrolled to, not cut.
     EXPECT_EQ(d.AlarmListBox->textElideMode(), Qt::ElideNone);
     EXPECT_GT(d.AlarmListBox->horizontalScrollBar()->maximum(), 0);
@@ -447,8 +453,8 @@ TEST_F(AlarmSetTest, TheEditorIsOpenedOnceAndTheSavePointRunsWhenItCloses)
     QWidget main;
     main.show();
     ProgramWindows programWindows(*app, &main);
-    app->openAlarmEditor();
-    app->openAlarmEditor();
+    programWindows.openAlarmEditor();
+    programWindows.openAlarmEditor();
     QCoreApplication::processEvents();
     const QList<TAlarmSet *> editors = main.findChildren<TAlarmSet *>();
     ASSERT_EQ(editors.size(), 1);

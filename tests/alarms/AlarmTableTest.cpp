@@ -314,6 +314,25 @@ TEST_F(AlarmTableTest, FailedSaveKeepsTheOldFileAndTheTable)
     EXPECT_EQ(read().substr(0, 2 * 261), records(3).substr(261));
 }
 
+TEST_F(AlarmTableTest, OnlyChangesBeyondTheRunsCountAsChangedSinceTheFileWasReadOrWritten)
+{
+    write(records(3));
+    AlarmTable table = loaded();
+    EXPECT_FALSE(table.changedSinceStored());
+    // What runs keep in a slot is no change of the alarms.
+    table[1].NextRun = 45'000.5;
+    table[2].StopAt = 45'000.75;
+    table[3].Instance = 40;
+    table[3].WaveFile.assign("");
+    EXPECT_FALSE(table.changedSinceStored());
+    table[2].Text.assign("Edited");
+    EXPECT_TRUE(table.changedSinceStored());
+    table.SaveAlarmTable(m_path);
+    EXPECT_FALSE(table.changedSinceStored());
+    table.RemoveSlot(1);
+    EXPECT_TRUE(table.changedSinceStored());
+}
+
 TEST_F(AlarmTableTest, WriteProtectedFileLoadsButIsNotReplaced)
 {
     if (::geteuid() == 0)

@@ -32,6 +32,34 @@ TEST_F(AlarmActionsTest, RunMinimizedStartsMinimizedAndNotActivated)
     EXPECT_EQ(desktop.minimized, std::vector<int>{1032});
 }
 
+// What is taken for a program is what is started: quotes group a name with blanks, and a quote inside a
+// name is a character of it.
+TEST_F(AlarmActionsTest, ProgramNamesWithQuotesOrBlanksAreReadAsTheyAreStarted)
+{
+    launcher.files = {"/home/u/bin/q'uo\"te/prog", "/home/u/bin/sp ace/prog"};
+    const std::pair<const char *, Strings> cases[] = {
+        {"~/bin/q'uo\"te/prog arg", {"/home/u/bin/q'uo\"te/prog", "arg"}},
+        {"\"~/bin/sp ace/prog\" arg 'two words'", {"/home/u/bin/sp ace/prog", "arg", "two words"}},
+        {"\"~/bin/sp ace/prog\"", {"/home/u/bin/sp ace/prog"}},
+    };
+    for (const auto &[text, argv] : cases) {
+        launcher.started.clear();
+        TAlarmRec rec = alarm(text);
+        actions.fireActions(rec);
+        ASSERT_EQ(launcher.started.size(), 1u) << text;
+        // The fake keeps the words; the real launcher puts the resolved path first.
+        Strings got = launcher.started[0].argv;
+        got[0] = *launcher.findFile(got[0]);
+        EXPECT_EQ(got, argv) << text;
+    }
+    EXPECT_TRUE(host.messages.empty());
+
+    TAlarmRec dos = alarm("DOS \"~/bin/sp ace/prog\" FULL now");
+    actions.fireActions(dos);
+    ASSERT_EQ(host.dosLines.size(), 1u);
+    EXPECT_EQ(host.dosLines[0], std::make_pair(std::string("~/bin/sp ace/prog"), std::string("FULL now")));
+}
+
 TEST_F(AlarmActionsTest, FileNamedOnlyByTheWholeTextStartsAsOneWord)
 {
     TAlarmRec rec = alarm("~/My Notes.txt");
@@ -41,13 +69,15 @@ TEST_F(AlarmActionsTest, FileNamedOnlyByTheWholeTextStartsAsOneWord)
     EXPECT_EQ(launcher.started[0].argv, Strings{"/home/u/My Notes.txt"});
 }
 
-TEST_F(AlarmActionsTest, FailedStartKeepsTheCodeAndClosesNothing)
+TEST_F(AlarmActionsTest, FailedStartKeepsTheCodeSaysWhyOnceAndClosesNothing)
 {
     launcher.failWith = Launcher::AccessDenied;
     TAlarmRec rec = alarm("/opt/apps/editor");
     rec.RunMinimized = 1;
     actions.fireActions(rec);
     EXPECT_EQ(+rec.Instance, Launcher::AccessDenied);
+    EXPECT_EQ(host.errors, Strings{"The alarm's program /opt/apps/editor could not be started: permission "
+                                   "denied (error 5)."});
     EXPECT_TRUE(desktop.minimized.empty());
     actions.stopActions(rec);
     EXPECT_TRUE(desktop.closed.empty());

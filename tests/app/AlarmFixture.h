@@ -2,10 +2,10 @@
 #pragma once
 
 #include "FakeAlarmHost.h"
-#include "app/firing/AlarmActions.h"
-#include "platform/FakeDesktop.h"
-#include "platform/FakeLauncher.h"
-#include "platform/FakeSound.h"
+#include "core/firing/AlarmActions.h"
+#include "tests/support/FakeDesktop.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 

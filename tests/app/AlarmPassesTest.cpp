@@ -1,8 +1,9 @@
 // The minute passes: slot order, stops before runs, and minutes the tick never saw.
-#include "app/firing/AlarmPasses.h"
+#include "core/firing/AlarmPasses.h"
 #include "AlarmFixture.h"
 #include "alarms/AlarmTable.h"
-#include "platform/FakeClock.h"
+#include "common/TimeText.h"
+#include "tests/support/FakeClock.h"
 
 #include <optional>
 
@@ -24,6 +25,30 @@ protected:
         rec = alarm(text);
         rec.StartTime = encodeTime(hour, minute);
         rec.StopTime = encodeTime(12, 0);
+        return rec;
+    }
+
+    // Every `count` minutes (unit 1) or hours (unit 2) from hour:00, every day.
+    TAlarmRec &every(int k, const char *text, int hour, int count, int unit = 1)
+    {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.Kind = Every;
+        rec.StartTime = encodeTime(hour, 0);
+        rec.EveryCount = static_cast<std::int16_t>(count);
+        rec.EveryUnit = static_cast<std::int16_t>(unit);
+        rec.EveryDays = 8;
+        return rec;
+    }
+    // On every day of a day code (1-7 one weekday, 8 Weekday) at hour:00.
+    TAlarmRec &recurs(int k, const char *text, int days, int hour)
+    {
+        TAlarmRec &rec = table[k];
+        rec = alarm(text);
+        rec.Kind = Recurs;
+        rec.Which = 1;
+        rec.RecursDays = static_cast<std::int16_t>(days);
+        rec.StartTime = encodeTime(hour, 0);
         return rec;
     }
 
@@ -114,13 +139,7 @@ TEST_F(AlarmPassesTest, StartupPassCatchesUpWithAutoStartAndAdoptsStoredInstance
 TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
 {
     daily(1, "Missed", 9, 0);
-    TAlarmRec &every = table[2];
-    every = alarm("Every minute");
-    every.Kind = Every;
-    every.StartTime = encodeTime(8, 0);
-    every.EveryCount = 1;
-    every.EveryUnit = 1;
-    every.EveryDays = 8;
+    const TAlarmRec &minutely = every(2, "Every minute", 8, 1);
     // The first check's own minute is due, however far into it the check comes.
     check(at(8, 58), true);
     EXPECT_EQ(messages(), std::vector<std::string>{"Every minute"});
@@ -132,7 +151,7 @@ TEST_F(AlarmPassesTest, HeldUpTickRunsAMissedAlarmLateOnce)
               (std::vector<std::string>{"Every minute", "Every minute", "Missed", "Every minute"}));
     EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
     EXPECT_EQ(minuteNumber(table[1].StopAt), minuteNumber(at(12, 0)));
-    EXPECT_EQ(minuteNumber(every.NextRun), minuteNumber(at(9, 6)));
+    EXPECT_EQ(minuteNumber(minutely.NextRun), minuteNumber(at(9, 6)));
 }
 
 TEST_F(AlarmPassesTest, DaylightSavingJumpRunsTheSkippedHour)
@@ -248,23 +267,9 @@ TEST_F(AlarmPassesTest, AnEverySeriesLateRunIsMadeWhenItsStopTimeHasCome)
 // series' grid reaches): that minute's run is made at once, not passed over.
 TEST_F(AlarmPassesTest, RunsOfTheCheckedMinuteAreMadeAtStartUpAndAfterALongSleep)
 {
-    const auto series = [&](int k, const char *text, int startHour, int count, int unit) {
-        TAlarmRec &rec = table[k];
-        rec = alarm(text);
-        rec.Kind = Every;
-        rec.StartTime = encodeTime(startHour, 0);
-        rec.EveryCount = static_cast<std::int16_t>(count);
-        rec.EveryUnit = static_cast<std::int16_t>(unit);
-        rec.EveryDays = 8;
-    };
-    TAlarmRec &weekdays = table[1];
-    weekdays = alarm("Weekdays at 7");
-    weekdays.Kind = Recurs;
-    weekdays.Which = 1;
-    weekdays.RecursDays = 8;
-    weekdays.StartTime = encodeTime(7, 0);
-    series(2, "Every 15 minutes from 7", 7, 15, 1);
-    series(3, "Every hour from 0", 0, 1, 2);
+    recurs(1, "Weekdays at 7", 8, 7);
+    every(2, "Every 15 minutes from 7", 7, 15);
+    every(3, "Every hour from 0", 0, 1, 2);
     check(at(7, 0), true);
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"Weekdays at 7", "Every 15 minutes from 7", "Every hour from 0"}));
@@ -302,4 +307,98 @@ TEST_F(AlarmPassesTest, AOnceOnlyAlarmCaughtUpOrRunBeforeARestartDoesNotRunWhenI
     check(at(9, 30), true);
     setBackOverNine();
     EXPECT_EQ(host.messages.size(), 1u);
+}
+
+// Started again within the minute of its runs (closed, killed, restarted for a DOS line): the next runs
+// the file holds say what ran, and nothing runs again; an alarm whose next run is still this minute
+// runs once.
+TEST_F(AlarmPassesTest, AStartWithinTheMinuteOfARunRunsOnlyWhatHadNotRun)
+{
+    daily(1, "Daily", 9, 0);
+    const TAlarmRec &fiveMinutes = every(2, "Every 5 minutes", 9, 5);
+    const TAlarmRec &mondays = recurs(3, "Mondays", 2, 9);
+    daily(4, "Once", 9, 0).Kind = Once;
+    table[4].OnceDate = encodeDate(2024, 5, 6);
+    const std::vector<std::string> all{"Daily", "Every 5 minutes", "Mondays", "Once"};
+
+    check(at(8, 59), true);
+    check(at(9, 0));
+    ASSERT_EQ(messages(), all);
+    EXPECT_EQ(minuteNumber(fiveMinutes.NextRun), minuteNumber(at(9, 5)));
+    for (bool autoStart : {false, true}) {
+        settings.AutoStart = autoStart;
+        restart();
+        check(at(9, 0), true);
+        EXPECT_EQ(messages(), all) << "Auto Start " << autoStart;
+    }
+    EXPECT_EQ(minuteNumber(table[1].NextRun), minuteNumber(at(9, 0, 7)));
+    EXPECT_EQ(minuteNumber(fiveMinutes.NextRun), minuteNumber(at(9, 5)));
+    EXPECT_EQ(minuteNumber(mondays.NextRun), minuteNumber(at(9, 0, 13)));
+
+    // Next Monday the clock was started before 9:00 and killed then: the file says 9:00, so a start
+    // within 9:00 runs them all once.
+    host.messages.clear();
+    check(at(8, 58, 13));
+    for (int k = 1; k <= 4; ++k)
+        table[k].NextRun = at(9, 0, 13);
+    table[4].OnceDate = encodeDate(2024, 5, 13);
+    restart();
+    check(at(9, 0, 13), true);
+    EXPECT_EQ(messages(), all);
+}
+
+// Once-only alarms whose minute went by in a sleep, or while the clock did not run, never run: they are
+// told once, all of one check together; a caught-up one and one already run are not.
+TEST_F(AlarmPassesTest, OnceOnlyAlarmsPassedOverAreToldOnceTogether)
+{
+    std::vector<std::pair<std::vector<std::string>, bool>> told;
+    const auto listen = [&] {
+        passes->setPassedOver([&](const std::vector<AlarmPasses::PassedOver> &passed, bool atStartup) {
+            std::vector<std::string> texts;
+            for (const auto &p : passed)
+                texts.push_back(FormatDateTime(kDateTimeFormat, p.minute) + " " + p.text);
+            told.emplace_back(texts, atStartup);
+        });
+    };
+    const auto once = [&](int k, const char *text, int hour, int day = 6) -> TAlarmRec & {
+        TAlarmRec &rec = daily(k, text, hour, 0);
+        rec.Kind = Once;
+        rec.OnceDate = encodeDate(2024, 5, day);
+        return rec;
+    };
+    once(1, "Dentist", 9);
+    once(2, "Call back", 10);
+    once(3, "Later", 14);
+    daily(4, "Every day", 9, 30);
+    listen();
+    check(at(8, 0), true);
+    check(at(12, 0)); // asleep from 8:00 to 12:00
+    check(at(12, 1));
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first,
+              (std::vector<std::string>{"5/06/24 9:00 AM Dentist", "5/06/24 10:00 AM Call back"}));
+    EXPECT_FALSE(told[0].second);
+    EXPECT_TRUE(host.messages.empty());
+
+    // Started on the next day, the clock having last run at 12:01: "Later" came in between. The ones
+    // told in the sleep came before that and are not told again.
+    restart();
+    listen();
+    passes->setLastRunning(at(12, 1));
+    told.clear();
+    check(at(8, 0, 7), true);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].first, std::vector<std::string>{"5/06/24 2:00 PM Later"});
+    EXPECT_TRUE(told[0].second);
+
+    // With Auto Start, one inside its window is caught up instead (stop 12:00 as the fixture sets it).
+    restart();
+    listen();
+    told.clear();
+    settings.AutoStart = true;
+    once(5, "Caught up", 11, 7);
+    passes->setLastRunning(at(8, 0, 7));
+    check(at(11, 30, 7), true);
+    EXPECT_TRUE(told.empty());
+    EXPECT_EQ(messages().back(), "Caught up");
 }

@@ -1,5 +1,5 @@
 // Reading alarm texts: the file test first, then CMD, DOS and CDROM by their first three characters.
-#include "app/firing/AlarmText.h"
+#include "core/firing/AlarmText.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 // The application object with fakes: settings written at the next save point, the start-up steps,
 // alarms across sleeps and clock changes, and the DOS line's close.
-#include "app/application/Application.h"
+#include "core/application/Application.h"
 #include "platform/SystemClock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"
 #include "tests/support/FakeWindows.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -129,6 +130,61 @@ TEST_F(ApplicationTest, AnAlarmFileThatCouldNotBeReadIsNamedAtEverySavePoint)
     }
 }
 
+// A second copy's request is spoken at once, not at the next tick, which with nothing shown each second
+// is the next whole minute.
+TEST_F(ApplicationTest, ASecondCopyIsAnsweredAtOnce)
+{
+    folder.write("Horavox.ini", "[Voice]\nHowOften=60\n[Options]\nShow Sec=False\nTitle Bar Clock=False\n"
+                                "Title Bar Res=False\n");
+    start(on(6, 9, 10, 5));
+    tickAt(on(6, 9, 10, 5));
+    EXPECT_FALSE(app->needsEverySecond());
+    const std::size_t before = fakes.sound.sequences.size();
+    fakes.clock.set(on(6, 9, 10, 20));
+    app->announceRequest();
+    EXPECT_EQ(fakes.sound.sequences.size(), before + 1);
+}
+
+// Once-only alarms passed over in a sleep are named in one box, with their time and date.
+TEST_F(ApplicationTest, OnceOnlyAlarmsPassedOverInASleepAreNamedInOneBox)
+{
+    TAlarmRec dentist = dailyAlarm("Dentist", 9, 0);
+    dentist.Kind = Once;
+    dentist.OnceDate = encodeDate(2024, 5, 6);
+    TAlarmRec call = dentist;
+    call.Text.assign("Call back");
+    call.StartTime = encodeTime(10, 15);
+    start(on(6, 8, 0), {dentist, call});
+    app->showStartupNotices();
+    tickAt(on(6, 8, 0));
+    tickAt(on(6, 12, 0, 2));
+    tickAt(on(6, 12, 1));
+    EXPECT_EQ(windows.errors, std::vector<std::string>{"These once-only alarms came while the computer slept "
+                                                       "and did not run:\n9:00 AM  05/06/24  Dentist\n"
+                                                       "10:15 AM  05/06/24  Call back"});
+    EXPECT_TRUE(messages().empty());
+}
+
+// A disk without room: a failed alarm write holds the close up only when it loses a change of the alarms;
+// the runs' bookkeeping is written after the runs and its failure loses nothing the user made.
+TEST_F(ApplicationTest, AFailedAlarmWriteHoldsUpOnlyWhenAlarmsChanged)
+{
+    start(on(6, 8, 59, 30), {dailyAlarm("Wake up", 9, 0)});
+    const std::string stored = folder.read("Alarm.REc");
+    const FileSizeLimit full(4096);
+    tickAt(on(6, 8, 59, 30));
+    tickAt(on(6, 9, 0, 0));
+    EXPECT_EQ(messages(), std::vector<std::string>{"Wake up"});
+    ClockState::SaveErrors errors = app->savePoint(Application::Report::StandardError);
+    EXPECT_NE(errors.alarms.find("File too large"), std::string::npos);
+    EXPECT_FALSE(errors.alarmWriteFailed);
+
+    app->alarmTable()[1].Text.assign("Wake up, edited");
+    errors = app->savePoint(Application::Report::StandardError);
+    EXPECT_TRUE(errors.alarmWriteFailed);
+    EXPECT_EQ(folder.read("Alarm.REc"), stored);
+}
+
 // The lid closed at 5:00 and opened hours later at the same minute of the hour: the minute of the
 // resume is checked, and a daily alarm of that minute runs at once.
 TEST_F(ApplicationTest, AfterASleepOfWholeHoursTheResumeMinuteIsChecked)
@@ -232,14 +288,14 @@ TEST_F(ApplicationTest, ADosLineRunsItsProgramOnlyOnceTheCloseWentThrough)
     EXPECT_EQ(view.closeRequests, 1);
     EXPECT_TRUE(fakes.restart.runs.empty());
     // The save failed and the window stays open: the program never runs.
-    app->closeRefused();
-    app->closeAccepted();
+    app->closing().refused();
+    app->closing().accepted();
     EXPECT_TRUE(fakes.restart.runs.empty());
 
     tickAt(on(7, 8, 58));
     tickAt(on(7, 9, 0));
     EXPECT_EQ(view.closeRequests, 2);
-    app->closeAccepted();
+    app->closing().accepted();
     ASSERT_EQ(fakes.restart.runs.size(), 1u);
     EXPECT_EQ(fakes.restart.runs[0].first, folder.file("run.sh"));
     EXPECT_EQ(fakes.restart.runs[0].second, "FULL");

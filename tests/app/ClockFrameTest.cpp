@@ -1,6 +1,6 @@
 // Clock reading texts, frame scaling with both roundings, the text room and the font fitting's end.
-#include "app/tick/ClockFrame.h"
-#include "app/tick/ReadClock.h"
+#include "core/tick/ClockFrame.h"
+#include "core/tick/ReadClock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tick's order of steps with fakes: display text, minute gate, voice, and the alarm passes.
-#include "app/tick/ClockTick.h"
-#include "app/tick/TickAlarms.h"
-#include "app/tick/TickHost.h"
-#include "platform/FakeClock.h"
-#include "platform/FakeSound.h"
+#include "core/tick/ClockTick.h"
+#include "core/tick/TickAlarms.h"
+#include "core/tick/TickHost.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSound.h"
 #include "voice/Announcer.h"
 
 #include <gtest/gtest.h>

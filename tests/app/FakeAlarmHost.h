@@ -1,7 +1,7 @@
 // The main window's side of the alarm actions, for tests: records what it was asked to open or run.
 #pragma once
 
-#include "app/firing/AlarmHost.h"
+#include "core/firing/AlarmHost.h"
 
 #include <string>
 #include <utility>
@@ -20,7 +20,10 @@ public:
         dosLines.emplace_back(program, parameters);
     }
 
+    void reportAlarmError(const std::string &text) override { errors.push_back(text); }
+
     std::vector<std::pair<std::string, std::string>> messages; // text, wave
+    std::vector<std::string> errors;
     std::vector<std::pair<std::string, std::string>> dosLines; // program, parameters
     int cdPlayerOpened = 0;
 };

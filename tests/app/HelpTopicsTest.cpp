@@ -1,9 +1,9 @@
 // The help topics: every help context number the program's windows carry has a topic of its own, every
 // topic can be reached from the contents, no link is broken, and the about box says what it must.
-#include "app/mainwindow/AboutBox.h"
 #include "platform/help/HelpBrowser.h"
 #include "platform/help/HelpIndex.h"
 #include "platform/help/HelpWindow.h"
+#include "shell/mainwindow/AboutBox.h"
 #include "tests/support/ProgramRig.h"
 
 #include <QDir>
@@ -35,12 +35,12 @@ using Numbers = std::map<int, QString>;
 Numbers numbersOfTheWindows()
 {
     ProgramRig rig;
-    rig.app.openOptions();
-    rig.app.openAlarmEditor();
-    rig.app.openCdPlayer();
-    rig.app.openTimerUp();
-    rig.app.openTimerDown();
-    rig.app.openAbout();
+    rig.windows.openOptions();
+    rig.windows.openAlarmEditor();
+    rig.windows.openCdPlayer();
+    rig.windows.openTimerUp();
+    rig.windows.openTimerDown();
+    rig.windows.openAbout();
     rig.windows.openMessageAlarm("Tea", "NONE");
     QApplication::processEvents();
 
@@ -61,8 +61,8 @@ Numbers numbersOfTheSources()
     static const QRegularExpression inPlace(
         QStringLiteral("(?:HelpContext::set\\([^,;()]+,|HelpContext::show\\(|showHelp\\()\\s*(\\d+)\\s*\\)"));
     Numbers numbers;
-    for (const char *dir :
-         {"app", "alarms", "options", "timers", "cdplayer", "hotkey", "controls", "placement"}) {
+    for (const char *dir : {"core", "shell", "platform/help", "alarms", "options", "timers", "cdplayer",
+                            "hotkey", "controls", "placement"}) {
         QDirIterator it(QStringLiteral(HORAVOX_SOURCE_DIR "/") + QLatin1String(dir),
                         {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
                         QDirIterator::Subdirectories);

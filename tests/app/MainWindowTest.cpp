@@ -1,8 +1,8 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
-#include "app/application/Application.h"
-#include "app/mainwindow/Newclock.h"
-#include "controls/AnaClock.h"
-#include "controls/ClockPanel.h"
+#include "controls/widgets/AnaClock.h"
+#include "controls/widgets/ClockPanel.h"
+#include "core/application/Application.h"
+#include "shell/mainwindow/Newclock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
@@ -139,10 +139,10 @@ TEST_F(MainWindowTest, CloseWaitsForTheTickThatSpeaks)
     tick().Timer1Timer();
     ASSERT_TRUE(tick().busy());
     EXPECT_FALSE(w.close());
-    EXPECT_FALSE(w.saved());
+    EXPECT_FALSE(m_app->closing().saved());
     sound.finishSequences();
     // The close waits for the event loop, then goes through the ordinary close.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return w.saved(); }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_app->closing().saved(); }, 2000));
     EXPECT_EQ(sound.beeps, 1);
     EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
 }
@@ -191,11 +191,11 @@ TEST_F(MainWindowTest, TheSessionsCommitRequestSavesAndTheClockRunsOn)
     w.show();
     QApplication::processEvents();
     m_app->setSetting(&TClockSettings::HowOften, std::int16_t{5}, SettingsKey::HowOften);
-    w.commitForSession();
+    m_app->closing().commitForSession();
     EXPECT_NE(readFile("Horavox.ini").find("HowOften=5"), std::string::npos);
     EXPECT_EQ(readFile("Alarm.REc").size(), 13050u);
     EXPECT_TRUE(w.isVisible());
-    EXPECT_FALSE(w.saved());
+    EXPECT_FALSE(m_app->closing().saved());
     EXPECT_TRUE(windows.errors.empty());
 }
 
@@ -228,7 +228,7 @@ TEST_F(MainWindowTest, AnAlarmFileThatCouldNotBeReadAtStartUpIsSaidButDoesNotHol
     EXPECT_NE(windows.errors[0].find("Alarm.REc was not written"), std::string::npos);
     EXPECT_TRUE(std::filesystem::is_directory(m_folder.file("Alarm.REc")));
     // A signal while that box is up still ends the program.
-    w.closeForSession();
+    m_app->closing().sessionEnds();
     EXPECT_FALSE(w.isVisible());
 }
 
@@ -243,8 +243,8 @@ TEST_F(MainWindowTest, AnAlarmFileThatCannotBeWrittenKeepsTheWindowOpen)
     ASSERT_EQ(windows.errors.size(), 1u);
     EXPECT_NE(windows.errors[0].find("Alarm.REc could not be written"), std::string::npos);
     // A signal still ends the program after one try.
-    w.closeForSession();
-    EXPECT_TRUE(w.saved());
+    m_app->closing().sessionEnds();
+    EXPECT_TRUE(m_app->closing().saved());
     EXPECT_TRUE(w.close());
 }
 

@@ -1,7 +1,7 @@
 // The message alarm's sound cycle against a sound that takes time to play.
-#include "app/firing/MsgAlarmCycle.h"
-#include "platform/FakeClock.h"
-#include "platform/FakeSound.h"
+#include "core/firing/MsgAlarmCycle.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,12 @@
 // The message alarm window: its layout, its sound cycle, and closing with and without the beep.
-#include "app/msgalarm/Mymsgbox.h"
-#include "platform/FakeSound.h"
+#include "shell/msgalarm/Mymsgbox.h"
+#include "tests/support/FakeSound.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -113,4 +114,32 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
+}
+
+// Message alarms of one minute: each a title bar's height down and right of the one before, the first
+// (and one that would leave the screen) at the centre.
+TEST(MsgAlrm, SeveralAtOnceCascadeAndStayOnTheScreen)
+{
+    FakeSound sound;
+    QPointer<TMsgAlrm> first = TMsgAlrm::open(sound, "one", "NONE");
+    const QPoint centre = first->pos();
+    QPointer<TMsgAlrm> second = TMsgAlrm::open(sound, "two", "NONE");
+    QPointer<TMsgAlrm> third = TMsgAlrm::open(sound, "three", "NONE");
+    const int step = second->pos().x() - centre.x();
+    EXPECT_GT(step, 10);
+    EXPECT_EQ(second->pos(), centre + QPoint(step, step));
+    EXPECT_EQ(third->pos(), centre + QPoint(2 * step, 2 * step));
+
+    // Moved into the screen's corner: the next would leave the screen, so it opens at the centre.
+    const QRect screen = third->screen()->availableGeometry();
+    third->move(screen.bottomRight() -
+                QPoint(third->frameGeometry().width(), third->frameGeometry().height()));
+    QPointer<TMsgAlrm> fourth = TMsgAlrm::open(sound, "four", "NONE");
+    EXPECT_EQ(fourth->pos(), centre);
+    for (TMsgAlrm *w : {first.data(), second.data(), third.data(), fourth.data()})
+        delete w;
+    // None open: the centre again.
+    QPointer<TMsgAlrm> later = TMsgAlrm::open(sound, "later", "NONE");
+    EXPECT_EQ(later->pos(), centre);
+    delete later;
 }

@@ -1,9 +1,9 @@
 // The register of windows: open-or-raise gives one window, message alarms one each, errors in a box.
-#include "app/windows/ProgramWindows.h"
-#include "app/application/Application.h"
-#include "app/mainwindow/AboutBox.h"
-#include "app/mainwindow/Newclock.h"
-#include "app/msgalarm/Mymsgbox.h"
+#include "shell/windows/ProgramWindows.h"
+#include "core/application/Application.h"
+#include "shell/mainwindow/AboutBox.h"
+#include "shell/mainwindow/Newclock.h"
+#include "shell/msgalarm/Mymsgbox.h"
 #include "tests/support/ProgramRig.h"
 
 #include <QMessageBox>
@@ -29,8 +29,8 @@ TEST(ProgramWindows, OpenOrRaiseGivesOneWindowAndMessageAlarmsOneEach)
     Application &app = rig.app;
     ProgramWindows &windows = rig.windows;
 
-    app.openAbout();
-    app.openAbout();
+    windows.openAbout();
+    windows.openAbout();
     EXPECT_EQ(openWindows<AboutBox>(), 1);
 
     windows.openMessageAlarm("Tea", "NONE");

@@ -1,5 +1,5 @@
 // The settings file: defaults, the reading rules, the save order and what a part-read start-up keeps.
-#include "app/settings/SettingsFile.h"
+#include "core/settings/SettingsFile.h"
 
 #include "common/EConvertError.h"
 #include "platform/Profile.h"

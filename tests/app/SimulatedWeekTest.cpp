@@ -2,7 +2,7 @@
 // seven days in a real time zone, across a daylight-saving change, clocks set forward and back, sleeps,
 // announce requests and a restart. A model of the alarm rules of its own, written from the calendar,
 // says which runs must happen and in which minute; the runs the program makes must be exactly those.
-#include "app/application/Application.h"
+#include "core/application/Application.h"
 #include "platform/SystemClock.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeView.h"

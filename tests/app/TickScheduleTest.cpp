@@ -1,5 +1,5 @@
 // When Timer1 wakes: a few milliseconds after the next whole second or minute, never before it.
-#include "app/tick/TickSchedule.h"
+#include "core/tick/TickSchedule.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The CD player's rules on the simulated drive: the play modes and their sequences, the transport,
 // the Mode button, the alarms' requests, reopening the window, and discs of more than 20 tracks.
 #include "cdplayer/CdPlayer.h"
-#include "cdplayer/SimulatedCdDevice.h"
-#include "platform/FakeClock.h"
 #include "tests/cdplayer/RecordingPlayerView.h"
+#include "tests/support/FakeClock.h"
 #include "tests/support/FileSizeLimit.h"
+#include "tests/support/SimulatedCdDevice.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -531,7 +531,7 @@ TEST_F(CdPlayerTest, TheReadOutFollowsNextWhilePlayingThroughTheCompletionNotice
 TEST_F(CdPlayerTest, ANewDiscTakesItsNamesFromCdText)
 {
     open(discOf(3, 3, CdText{"Evening Tones", "Band", {"First", "", "Third"}, {}}));
-    EXPECT_EQ(view.discName, "Evening Tones");
+    EXPECT_EQ(view.discName, "Band - Evening Tones");
     EXPECT_EQ(view.trackName, "First");
     click(Button::Next);
     EXPECT_EQ(view.trackName, "Untitled 2");

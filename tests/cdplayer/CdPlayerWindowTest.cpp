@@ -1,15 +1,16 @@
 // The CD player window and its editors on the offscreen platform, with the simulated drive: the layout,
 // the device setting, the buttons, open-or-raise, the play list editor with its drops, the name editor.
-#include "app/application/Application.h"
-#include "app/windows/ProgramWindows.h"
 #include "cdplayer/CdPlayer.h"
-#include "cdplayer/Cdplay.h"
-#include "cdplayer/DragListBox.h"
-#include "cdplayer/Editname.h"
-#include "cdplayer/MediaControl.h"
-#include "cdplayer/Playl.h"
-#include "controls/Ledgadgt.h"
+#include "cdplayer/widgets/Cdplay.h"
+#include "cdplayer/widgets/DragListBox.h"
+#include "cdplayer/widgets/Editname.h"
+#include "cdplayer/widgets/MediaControl.h"
+#include "cdplayer/widgets/Playl.h"
+#include "controls/widgets/Ledgadgt.h"
+#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/FileSizeLimit.h"
@@ -71,7 +72,7 @@ protected:
     }
     TCDPlayer &open()
     {
-        m_player = new TCDPlayer(app());
+        m_player = new TCDPlayer(cdWindowContext(app(), windows));
         m_player->show();
         return *m_player;
     }
@@ -180,11 +181,15 @@ TEST_F(CdPlayerWindowTest, TheWindowAndItsControls)
 
 TEST_F(CdPlayerWindowTest, TheDeviceSettingChoosesTheDriveAndIsNeverWritten)
 {
+    m_folder.write("Horavox.ini", "[CD]\nDevice=/media/tones/three.cue\n");
+    app();
+    // Changed while the clock runs: the player reads the file when it opens.
     m_folder.write("Horavox.ini", "[CD]\nDevice=/media/tones/four.cue\n");
     TCDPlayer &w = open();
     EXPECT_EQ(fakes.cd.openedNames(), std::vector<std::string>{"/media/tones/four.cue"});
     w.close();
     processDeferredDeletes();
+    ASSERT_TRUE(app().SaveSettings(Application::Report::StandardError));
     EXPECT_NE(m_folder.read("Horavox.ini").find("[CD]\nDevice=/media/tones/four.cue\n"), std::string::npos);
     EXPECT_NE(m_folder.read("Horavox.ini").find("[CDPlayer]"), std::string::npos);
 }
@@ -218,7 +223,7 @@ TEST_F(CdPlayerWindowTest, TheTransportButtonsAndTheModeButtonDriveThePlayer)
 TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaisesOnePlayer)
 {
     ProgramWindows register_(app(), nullptr);
-    app().openCdPlayer();
+    register_.openCdPlayer();
     auto players = [] {
         int n = 0;
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -227,7 +232,7 @@ TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaise
     };
     EXPECT_EQ(players(), 1);
     EXPECT_TRUE(app().cdPlayer().CDPlayerOpen);
-    app().openCdPlayer();
+    register_.openCdPlayer();
     EXPECT_EQ(players(), 1);
     TCDPlayer *w = nullptr;
     for (QWidget *top : QApplication::topLevelWidgets())
@@ -242,7 +247,7 @@ TEST_F(CdPlayerWindowTest, ClosingLeavesTheDiscPlayingAndTheRegisterOpensOrRaise
     fakes.cd.advance(std::chrono::milliseconds(2000));
     EXPECT_TRUE(fakes.cd.sending());
     // Opened again, it shows the disc that plays.
-    app().openCdPlayer();
+    register_.openCdPlayer();
     for (QWidget *top : QApplication::topLevelWidgets())
         if (auto *p = qobject_cast<TCDPlayer *>(top))
             m_player = p;

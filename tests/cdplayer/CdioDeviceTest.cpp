@@ -1,8 +1,8 @@
 // The real device on generated disc images through libcdio: tables of contents, CD-Text, what is
 // streamed, and the failures that leave it not ready.
 #include "cdplayer/cdio/CdioDevice.h"
-#include "platform/FakeSound.h"
 #include "tests/cdplayer/DiscImage.h"
+#include "tests/support/FakeSound.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -198,6 +198,10 @@ TEST_P(CdioDeviceFailureTest, IsNotReadyWithOneMessageAndAValidImagePlaysAfterwa
         device =
             m_dir.write("damaged.cue", "FILE \"damaged.bin\" BINARY\n  TRACK 01 AUDIO\n    INDEX 01 0x:zz\n");
         m_dir.write("damaged.bin", std::string(2352 * 75, '\0'));
+    } else if (kind == "file that is no sound") {
+        device =
+            m_dir.write("junk.cue", "FILE \"junk.flac\" WAVE\n  TRACK 01 AUDIO\n    INDEX 01 00:00:00\n");
+        m_dir.write("junk.flac", "not a sound at all");
     } else if (kind == "folder") {
         device = m_dir.path();
     } else if (kind == "data only") {
@@ -248,8 +252,9 @@ TEST_P(CdioDeviceFailureTest, IsNotReadyWithOneMessageAndAValidImagePlaysAfterwa
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CdioDeviceFailureTest,
-    ::testing::Values(Failure{"missing bin", "cannot be opened: could not retrieve file info"},
-                      Failure{"damaged cue", "cannot be opened: source name"},
+    ::testing::Values(Failure{"missing bin", "nobin.bin\" that the cue sheet"},
+                      Failure{"damaged cue", "cannot be opened: track 1 has no INDEX 01"},
+                      Failure{"file that is no sound", "junk.flac\" that the cue sheet"},
                       Failure{"folder", "is neither a CD drive nor a disc image"},
                       Failure{"data only", "has no audio track"}, Failure{"nothing", "does not exist"},
                       Failure{"device that is no drive", "is neither a CD drive nor a disc image"},

@@ -248,6 +248,13 @@ TEST_F(DiscCatalogueTest, NamesFromCdTextAreCutAtACharacterWithinFiftyBytes)
     EXPECT_EQ(r.TrackNames[1].str(), longName.substr(0, 50));
     std::string odd = "x" + longName; // 61 bytes: the 50th would split a character
     EXPECT_EQ(newDiscRecord(1, 1, 1, CdText{odd, "", {}, {}}).DiscName.str(), odd.substr(0, 49));
+    // The performer before the title, for a track only when another performer plays it.
+    const TDiscRecord byWhom = newDiscRecord(
+        3, 1, 1, CdText{"Tones", "The Sines", {"Low", "Mid", ""}, {"The Sines", "A Guest", "A Guest"}});
+    EXPECT_EQ(byWhom.DiscName.str(), "The Sines - Tones");
+    EXPECT_EQ(byWhom.TrackNames[0].str(), "Low");
+    EXPECT_EQ(byWhom.TrackNames[1].str(), "A Guest - Mid");
+    EXPECT_EQ(byWhom.TrackNames[2].str(), "Untitled 3");
     // Tracks above 20 have no stored name: they are shown by number.
     EXPECT_EQ(discTrackName(r, 20), "Untitled 20");
     EXPECT_EQ(discTrackName(r, 21), "Track 21");

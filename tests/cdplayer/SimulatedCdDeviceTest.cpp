@@ -1,5 +1,5 @@
 // The transport rules on the simulated drive: modes, positions, play ranges, notices, Next and Prev.
-#include "cdplayer/SimulatedCdDevice.h"
+#include "tests/support/SimulatedCdDevice.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include "common/TColor.h"
 #include "common/TDateTime.h"
-#include "controls/AnaClock.h"
+#include "controls/widgets/AnaClock.h"
 
 #include <QImage>
 #include <QPixmap>

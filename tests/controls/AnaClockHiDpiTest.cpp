@@ -1,9 +1,9 @@
 // The analog clock on a screen with two pixels to the point (QT_SCALE_FACTOR=2): drawn in the screen's
 // own pixels, not as a picture of the one at one pixel blown up.
-#include "controls/AnaClock.h"
+#include "controls/widgets/AnaClock.h"
 
 #include "controls/AnalogClockGeometry.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include "tests/controls/AnaClockColours.h"
 #include "tests/support/TestApplication.h"

@@ -1,8 +1,8 @@
 // The analog clock widget on off-screen grabs, driven by a fake clock.
-#include "controls/AnaClock.h"
+#include "controls/widgets/AnaClock.h"
 
 #include "controls/AnalogClockGeometry.h"
-#include "platform/FakeClock.h"
+#include "tests/support/FakeClock.h"
 
 #include "tests/controls/AnaClockColours.h"
 #include "tests/support/PaintLog.h"

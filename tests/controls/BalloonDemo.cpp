@@ -1,8 +1,8 @@
 // A small window with one hinted speed button, for trying balloon hints on a real X server.
 // It reports on standard output what a test cannot see from outside: "move N" for each mouse move the
 // program takes in, "shown X Y W H CORNER" when a balloon appears and "hidden" when it goes.
-#include "controls/Balloon.h"
-#include "controls/BalloonHintWindow.h"
+#include "controls/widgets/Balloon.h"
+#include "controls/widgets/BalloonHintWindow.h"
 
 #include <QApplication>
 #include <QEvent>

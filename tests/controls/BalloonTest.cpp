@@ -1,8 +1,8 @@
 // Balloon hints on the offscreen platform: the program-wide switch over tool-tip events, the hook that
 // hides a balloon, and the balloon's picture over a background.
-#include "controls/Balloon.h"
-#include "controls/BalloonHintWindow.h"
-#include "controls/BalloonPicture.h"
+#include "controls/widgets/Balloon.h"
+#include "controls/widgets/BalloonHintWindow.h"
+#include "controls/widgets/BalloonPicture.h"
 
 #include "tests/support/TestApplication.h"
 

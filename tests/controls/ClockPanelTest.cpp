@@ -1,7 +1,7 @@
 // The clock panel's text, as its window shows it after each new second, against the same text drawn
 // whole by QPainter::drawText: at three sizes, with and without seconds, across changes of minute.
-#include "controls/ClockPanel.h"
-#include "controls/ClockGlyphs.h"
+#include "controls/widgets/ClockPanel.h"
+#include "controls/widgets/ClockGlyphs.h"
 
 #include "tests/support/PaintLog.h"
 #include "tests/support/TestApplication.h"

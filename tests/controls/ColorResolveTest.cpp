@@ -1,5 +1,5 @@
 // Stored colours become the colours painted: RGB as stored, system colours from the palette.
-#include "controls/ColorResolve.h"
+#include "controls/widgets/ColorResolve.h"
 
 #include "tests/support/TestApplication.h"
 

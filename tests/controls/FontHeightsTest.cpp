@@ -1,6 +1,6 @@
 // The font at a cell height against the search the clock panel made before (every trial size a font of
 // the toolkit's own, halving the range).
-#include "controls/FontHeights.h"
+#include "controls/widgets/FontHeights.h"
 
 #include "tests/support/TestApplication.h"
 

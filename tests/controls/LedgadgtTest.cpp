@@ -1,5 +1,5 @@
 // The LED label widget on off-screen grabs: sizes, colon cells, unlit segments, repaints.
-#include "controls/Ledgadgt.h"
+#include "controls/widgets/Ledgadgt.h"
 
 #include "tests/support/TestApplication.h"
 

@@ -1,8 +1,9 @@
 // Text fields and spin boxes as a screen reader asks about them: every text look-up returns, with the
 // pieces a reader moves by; spin boxes say the number they show.
-#include "controls/TextAccessible.h"
-#include "controls/AccessibleSpin.h"
-#include "controls/TextSegments.h"
+#include "controls/widgets/TextAccessible.h"
+#include "controls/ValueLabel.h"
+#include "controls/widgets/AccessibleSpin.h"
+#include "controls/widgets/TextSegments.h"
 
 #include "tests/support/TestApplication.h"
 
@@ -195,3 +196,18 @@ TEST(AccessibleSpin, TheNumberAFieldShows)
 }
 
 } // namespace
+
+TEST(ValueLabel, ALabelIsReadAsItsCaptionAndTheValueItShows)
+{
+    testApplication();
+    QLabel label(QStringLiteral("NONE"));
+    // The toolkit's interface for it, made before it was told what it shows, does not stay.
+    label.setAccessibleName(QStringLiteral("Wave file"));
+    ASSERT_NE(QAccessible::queryAccessibleInterface(&label), nullptr);
+    ValueLabel::set(&label, QStringLiteral("Wave file"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&label);
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Wave file: NONE"));
+    label.setText(QStringLiteral("/home/sam/bell.wav"));
+    EXPECT_EQ(iface->text(QAccessible::Name), QStringLiteral("Wave file: /home/sam/bell.wav"));
+    EXPECT_EQ(iface->role(), QAccessible::StaticText);
+}

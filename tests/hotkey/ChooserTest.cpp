@@ -3,9 +3,9 @@
 // it lifts while focused; and the X11 engine where there is no X server.
 #include "hotkey/AnnounceTimeHotKey.h"
 #include "hotkey/EInstallMacro.h"
-#include "hotkey/FakeMacroEngine.h"
-#include "hotkey/WMacro.h"
+#include "hotkey/widgets/WMacro.h"
 #include "hotkey/x11/XcbMacroEngine.h"
+#include "tests/support/FakeMacroEngine.h"
 
 #include <QAbstractItemView>
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "hotkey/EHookError.h"
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/EShiftKeysNotAllowed.h"
-#include "hotkey/FakeMacroEngine.h"
 #include "hotkey/TMacroSet.h"
+#include "tests/support/FakeMacroEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "hotkey/x11/XcbMacroEngine.h"
 #include "hotkey/EInstallMacro.h"
 #include "hotkey/TMacroSet.h"
-#include "hotkey/WMacro.h"
+#include "hotkey/widgets/WMacro.h"
 
 #include "tests/support/TempFolder.h"
 #include "tests/support/XServer.h"

@@ -1,13 +1,14 @@
 // The options dialog on the offscreen platform, over a real main window and application object: the
 // working copy reaches nothing before OK, OK hands it over whole, and the controls' rules.
-#include "app/application/Application.h"
-#include "app/mainwindow/Newclock.h"
-#include "app/windows/ProgramWindows.h"
-#include "controls/AnaClock.h"
-#include "controls/ClockPanel.h"
-#include "hotkey/WMacro.h"
-#include "options/Options.h"
+#include "controls/widgets/AnaClock.h"
+#include "controls/widgets/ClockPanel.h"
+#include "core/application/Application.h"
+#include "hotkey/widgets/WMacro.h"
+#include "options/widgets/Options.h"
 #include "platform/help/HelpContext.h"
+#include "shell/mainwindow/Newclock.h"
+#include "shell/windows/ProgramWindows.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
@@ -23,6 +24,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -55,7 +58,7 @@ protected:
     {
         if (!m_main)
             start(ini);
-        m_dialog = new TOption(*m_app, m_main.get());
+        m_dialog = new TOption(optionsContext(*m_app), m_main.get());
         m_dialog->open();
         return *m_dialog;
     }
@@ -507,8 +510,14 @@ TEST_F(OptionsDialogTest, DesignNamesHintsAndHelpContexts)
     }
     const int pages[] = {2, 8, 17};
     auto *tabs = control<QTabWidget>("PageControl");
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(HelpContext::own(tabs->widget(i)), pages[i]);
+        // F1 on the page tabs (where the focus is when the dialog opens) and on the buttons beside the
+        // pages gives the visible page's topic, never the main window's.
+        tabs->setCurrentIndex(i);
+        EXPECT_EQ(HelpContext::nearest(tabs->tabBar()), pages[i]);
+        EXPECT_EQ(HelpContext::nearest(control<QWidget>("OKBtn")), pages[i]);
+    }
     EXPECT_EQ(tabs->tabText(0), "Voice / Wav");
     EXPECT_EQ(tabs->tabText(1), "Display");
     EXPECT_EQ(tabs->tabText(2), "Control");
@@ -551,16 +560,17 @@ TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
         "PlayVoice ComboBox1 PlayWave WaveFileName Button2 BeforeBtn CheckBox2 MacroKeyComboBox1 OKBtn");
     EXPECT_EQ(path(1, "RadioButton1"), "RadioButton1 FontName FontStyle BevelOutside BevelInside BevelWidth "
                                        "BorderWidth FontColorBtn BackColorBtn OKBtn");
-    EXPECT_EQ(path(2, "StayOnTop"),
-              "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin OKBtn");
+    EXPECT_EQ(
+        path(2, "StayOnTop"),
+        "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin LoginStart OKBtn");
 }
 
 TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
 {
     start();
     ProgramWindows programWindows(*m_app, m_main.get());
-    m_app->openOptions();
-    m_app->openOptions();
+    programWindows.openOptions();
+    programWindows.openOptions();
     QList<TOption *> dialogs = m_main->findChildren<TOption *>();
     ASSERT_EQ(dialogs.size(), 1);
     m_dialog = dialogs[0];
@@ -570,7 +580,7 @@ TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
     click("CancelBtn");
     ASSERT_TRUE(closed());
     EXPECT_NE(m_folder.read("Horavox.ini").find("[Option]"), std::string::npos);
-    m_app->openOptions();
+    programWindows.openOptions();
     dialogs = m_main->findChildren<TOption *>();
     ASSERT_EQ(dialogs.size(), 1);
     m_dialog = dialogs[0];

@@ -1,6 +1,6 @@
 // Window placement: the stored keys round trip, the restore rule, and places off every screen.
-#include "placement/Placemnt.h"
 #include "placement/ScreenFit.h"
+#include "placement/widgets/Placemnt.h"
 #include "platform/Profile.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"

@@ -11,11 +11,11 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
-#include <vector>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -33,6 +33,7 @@ TEST_F(SingleInstanceTest, SecondCopyWakesTheFirst)
     int announced = 0;
     SingleInstance first(m_folder.path());
     ASSERT_EQ(first.start([&] { ++announced; }), SingleInstance::Role::First);
+    EXPECT_FALSE(first.usesAbstractName());
 
     SingleInstance second(m_folder.path());
     EXPECT_EQ(second.start([] {}), SingleInstance::Role::Second);
@@ -40,6 +41,22 @@ TEST_F(SingleInstanceTest, SecondCopyWakesTheFirst)
     SingleInstance third(m_folder.path());
     EXPECT_EQ(third.start([] {}), SingleInstance::Role::Second);
     EXPECT_TRUE(QTest::qWaitFor([&] { return announced == 2; }, 2000));
+}
+
+TEST_F(SingleInstanceTest, AFolderThatTakesNoSocketFallsBackToTheAbstractName)
+{
+    // A folder where nothing can be made (here one that is not there; read-only for a user alike).
+    const std::string folder = m_folder.file("not-there");
+    int announced = 0;
+    SingleInstance first(folder);
+    ASSERT_EQ(first.start([&] { ++announced; }), SingleInstance::Role::First);
+    EXPECT_TRUE(first.usesAbstractName());
+    SingleInstance second(folder);
+    EXPECT_EQ(second.start([] {}), SingleInstance::Role::Second);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return announced == 1; }, 2000));
+    // Another folder's copy is not reached through it.
+    SingleInstance other(m_folder.file("elsewhere"));
+    EXPECT_EQ(other.start([] {}), SingleInstance::Role::First);
 }
 
 TEST_F(SingleInstanceTest, SocketLeftByAnEndedCopyIsTakenOver)

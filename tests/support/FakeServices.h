@@ -1,15 +1,15 @@
 // Every service of the application object as a fake, for tests that make an Application.
 #pragma once
 
-#include "app/application/ClockServices.h"
-#include "cdplayer/SimulatedCdDevice.h"
-#include "hotkey/FakeMacroEngine.h"
-#include "platform/FakeClock.h"
-#include "platform/FakeDesktop.h"
-#include "platform/FakeElapsedClock.h"
-#include "platform/FakeLauncher.h"
-#include "platform/FakeProgramRestart.h"
-#include "platform/FakeSound.h"
+#include "core/application/ClockServices.h"
+#include "tests/support/FakeClock.h"
+#include "tests/support/FakeDesktop.h"
+#include "tests/support/FakeElapsedClock.h"
+#include "tests/support/FakeLauncher.h"
+#include "tests/support/FakeMacroEngine.h"
+#include "tests/support/FakeProgramRestart.h"
+#include "tests/support/FakeSound.h"
+#include "tests/support/SimulatedCdDevice.h"
 #include "voice/ClipSource.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // The main window for tests of the application object: records what it was asked to do.
 #pragma once
 
-#include "app/application/ClockView.h"
+#include "core/application/ClockView.h"
 
 #include <string>
 #include <vector>
@@ -19,6 +19,9 @@ public:
     void RestorePlacement() override { log.push_back("restore placement"); }
     void bringToFront() override { log.push_back("front"); }
     void closeWindow() override { ++closeRequests; }
+    bool writePlacement() override { return true; }
+    void hideWindow() override {}
+    void endProgram(End) override {}
     void showAnalogClock() override { log.push_back("analog"); }
     void hideSpeedBar() override { log.push_back("hide speed bar"); }
 

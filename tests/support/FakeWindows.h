@@ -1,7 +1,7 @@
 // The program's windows for tests of the application object: records what it was asked to open.
 #pragma once
 
-#include "app/application/WindowRegister.h"
+#include "core/application/WindowRegister.h"
 
 #include <functional>
 #include <string>

@@ -2,9 +2,9 @@
 // application object, its register of windows and the main window, shown, on 6 May 2024 at 9:00.
 #pragma once
 
-#include "app/application/Application.h"
-#include "app/mainwindow/Newclock.h"
-#include "app/windows/ProgramWindows.h"
+#include "core/application/Application.h"
+#include "shell/mainwindow/Newclock.h"
+#include "shell/windows/ProgramWindows.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"

@@ -96,9 +96,15 @@ public:
     {
         if (!TestProcess::onPath("Xvfb"))
             return "Xvfb is not installed";
-        // Servers of these cases started at the same moment (ctest -j) come up with window managers
-        // that stay idle and manage no window; one at a time they work, so the cases take turns.
-        m_lock = ::open("/tmp/horavox-tests-xserver.lock", O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+            // Servers of these cases started at the same moment (ctest -j) come up with window managers
+            // that stay idle and manage no window; one at a time they work, so the cases take turns.
+            // One lock per checkout where the build names one, else one for the whole machine.
+#ifdef HORAVOX_XSERVER_LOCK_PATH
+        const char *lockPath = HORAVOX_XSERVER_LOCK_PATH;
+#else
+        const char *lockPath = "/tmp/horavox-tests-xserver.lock";
+#endif
+        m_lock = ::open(lockPath, O_RDWR | O_CREAT | O_CLOEXEC, 0666);
         if (m_lock >= 0)
             ::flock(m_lock, LOCK_EX);
         // A display number nobody uses: no lock file and nothing answering (a server of another

@@ -1,5 +1,6 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
 import fcntl
+import json
 import os
 import re
 import shutil
@@ -85,11 +86,13 @@ _xserver_users = 0
 
 
 def _hold_xserver_lock():
-    """One program's X servers at a time on this machine, whichever test run started them: window
-    managers started together on several displays now and then manage nothing."""
+    """One program's X servers at a time, whichever test run started them: window managers started
+    together on several displays now and then manage nothing. The lock is the checkout's when ctest
+    names one (several checkouts on one machine then test side by side), else the machine's."""
     global _xserver_lock, _xserver_users
     if _xserver_users == 0:
-        _xserver_lock = open("/tmp/horavox-tests-xserver.lock", "a")
+        # One lock per checkout when the test runner names one, else one for the whole machine.
+        _xserver_lock = open(os.environ.get("HORAVOX_XSERVER_LOCK") or "/tmp/horavox-tests-xserver.lock", "a")
         fcntl.flock(_xserver_lock, fcntl.LOCK_EX)
     _xserver_users += 1
 
@@ -136,7 +139,9 @@ class Display:
             claim.close()
         self.name = f":{number}"
         self.env = dict(os.environ, DISPLAY=self.name)
+        # An X11 session, whatever the session running the tests is: the hot key takes the X11 grab.
         self.env.pop("WAYLAND_DISPLAY", None)
+        self.env.pop("XDG_SESSION_TYPE", None)
         self.wm = None
         self.wm_log = None
         if wm:
@@ -363,6 +368,47 @@ class VoiceClips:
     def count(self, capture, name):
         """How often the clip was played."""
         return capture.count(self.samples[name])
+
+
+class AccessibilityBus:
+    """A session bus of its own, with the accessibility bus started on it; tree() reads what the running
+    "Hora Vox" offers a screen reader."""
+
+    SYSTEM_PYTHON = "/usr/bin/python3"  # the one with the accessibility library
+    LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
+
+    @classmethod
+    def available(cls):
+        return (os.path.exists(cls.LAUNCHER) and shutil.which("dbus-daemon") is not None and
+                subprocess.run([cls.SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode == 0)
+
+    def __init__(self, env):
+        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
+                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
+        self.address = self.daemon.stdout.readline().strip()
+        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
+        self.launcher = subprocess.Popen([self.LAUNCHER, "--launch-immediately"], env=self.env,
+                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        time.sleep(0.5)
+
+    def tree(self):
+        return self.script("atspi_tree.py")
+
+    def script(self, name, timeout=60):
+        """Runs one of the accessibility scripts on this bus; returns its JSON lines, raising when it fails."""
+        done = subprocess.run([self.SYSTEM_PYTHON, os.path.join(os.path.dirname(os.path.abspath(__file__)), name)],
+                              env=self.env, capture_output=True, text=True, timeout=timeout)
+        if done.returncode != 0:
+            raise AssertionError("%s failed:\n%s" % (name, done.stderr[-3000:]))
+        return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
+
+    def close(self):
+        for p in (self.launcher, self.daemon):
+            p.terminate()
+            try:
+                p.wait(5)
+            except subprocess.TimeoutExpired:
+                p.kill()
 
 
 class Clock:

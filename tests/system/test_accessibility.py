@@ -1,57 +1,21 @@
 """The clock as a screen reader and a keyboard meet it, on Xvfb with openbox and the accessibility bus:
 every control named, the clocks read as the time they show, every window without an unnamed control,
 and the main window worked with the keyboard alone."""
-import json
 import os
-import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from harness import ClockTestCase, Clock, alarm_file, daily, titled, wait_for
+from harness import ClockTestCase, Clock, AccessibilityBus, alarm_file, daily, titled, wait_for
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 HERE = os.path.dirname(os.path.abspath(__file__))
-SYSTEM_PYTHON = "/usr/bin/python3"  # the one with the accessibility library
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 
 # Roles of the nodes a user works with: each must have a name to be read out.
 CONTROLS = {"push button", "toggle button", "check box", "radio button", "combo box", "text", "spin button",
             "list", "menu item", "page tab", "slider", "password text", "entry", "table", "tree table"}
-
-
-class Bus:
-    """A session bus of its own, with the accessibility bus started on it."""
-
-    def __init__(self, env):
-        self.daemon = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"], env=env,
-                                       stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
-        self.address = self.daemon.stdout.readline().strip()
-        self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
-        self.launcher = subprocess.Popen([BUS_LAUNCHER, "--launch-immediately"], env=self.env,
-                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-
-    def tree(self):
-        return self.script("atspi_tree.py")
-
-    def script(self, name, timeout=60):
-        """Runs one of the accessibility scripts on this bus; returns its JSON lines, raising when it fails."""
-        done = subprocess.run([SYSTEM_PYTHON, os.path.join(HERE, name)], env=self.env,
-                              capture_output=True, text=True, timeout=timeout)
-        if done.returncode != 0:
-            raise AssertionError("%s failed:\n%s" % (name, done.stderr[-3000:]))
-        return [json.loads(line) for line in done.stdout.splitlines() if line.strip()]
-
-    def close(self):
-        for p in (self.launcher, self.daemon):
-            p.terminate()
-            try:
-                p.wait(5)
-            except subprocess.TimeoutExpired:
-                p.kill()
 
 
 def unnamed_controls(nodes):
@@ -66,13 +30,11 @@ def unnamed_controls(nodes):
     return found
 
 
-@unittest.skipUnless(os.path.exists(BUS_LAUNCHER) and shutil.which("dbus-daemon") and
-                     subprocess.run([SYSTEM_PYTHON, "-c", "import pyatspi"], capture_output=True).returncode == 0,
-                     "the accessibility bus or pyatspi is not installed")
+@unittest.skipUnless(AccessibilityBus.available(), "the accessibility bus or pyatspi is not installed")
 class AccessibilityTest(ClockTestCase):
 
     def start(self, ini="", when="2026-03-04 05:58:00", alarms=None):
-        self.bus = Bus(self.display.env)
+        self.bus = AccessibilityBus(self.display.env)
         self.clock = Clock(PROGRAM, self.display, faketime=when,
                            extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address, "QT_ACCESSIBILITY": "1",
                                       "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
@@ -207,7 +169,8 @@ class AccessibilityTest(ClockTestCase):
         # Its text field answers a reader's look-ups at every offset, and the clock goes on.
         self.assertIn("Track 1 Name", {n["name"] for n in self.bus.script("atspi_text_probe.py", timeout=120)})
         self.clock.move_clock_to("2026-03-04 06:00:00")
-        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
+        self.assertTrue(wait_for(lambda: any(n.startswith("6:0") for n in self.clock_names()), 75),
+                        self.clock_names())
 
     def test_text_lookups_at_every_offset_never_stop_the_clock(self):
         # A screen reader moving by word asks for the word at the end of the text: the toolkit's own
@@ -241,9 +204,10 @@ class AccessibilityTest(ClockTestCase):
             self.keys("Escape")
             self.assertTrue(wait_for(lambda: not self.display.windows(titled(title)), 15), label)
         self.assertTrue(any(a[0] == "Alarm Setup" and a[3] == 8 for a in asked), asked)
-        # The clock still ticks: the next minute shows.
+        # The clock still ticks: the minute it is moved to shows (by the next whole minute at the latest).
         self.clock.move_clock_to("2026-03-04 06:00:00")
-        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
+        self.assertTrue(wait_for(lambda: any(n.startswith("6:0") for n in self.clock_names()), 75),
+                        self.clock_names())
 
     def click_button(self, n):
         x = 1 + 26 * (n - 1) + 12

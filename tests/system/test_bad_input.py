@@ -206,6 +206,37 @@ class BadInputTest(ClockTestCase):
             print(f"  {what} -> {said} ({code})", file=sys.stderr)
 
 
+class FontStyleTest(ClockTestCase):
+    """A "Style" that is none of the four leaves the designed bold: the panel looks as with "Bold"."""
+
+    def panel_pixels(self, style):
+        self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 10:10:00")
+        self.clock.write_file("Horavox.ini", "[Font]\nStyle=%s\n[Options]\nTitle Bar Clock=False\n"
+                              "Title Bar Res=False\nShow Hints=False\n" % style)
+        self.clock.start()
+        window = self.clock.main_window()
+        # The window settled and painted: the same picture twice in a row.
+        grab = lambda: subprocess.run(["import", "-window", str(window), "rgb:-"], env=self.display.env,
+                                      capture_output=True).stdout
+        last = [None]
+
+        def settled():
+            now = grab()
+            same = now and now == last[0]
+            last[0] = now
+            return same
+        self.assertTrue(wait_for(settled, 20, 0.3), style)
+        pixels = last[0]
+        self.clock.cleanup()
+        self.clock = None
+        return pixels
+
+    def test_an_unknown_style_keeps_the_designed_bold(self):
+        bold = self.panel_pixels("Bold")
+        self.assertEqual(self.panel_pixels("Nonsense"), bold)
+        self.assertNotEqual(self.panel_pixels("Regular"), bold)
+
+
 for _name in FILES:
     for _kind in ("folder", "FIFO", "link loop", "unreadable", "random bytes"):
         def _test(self, name=_name, kind=_kind):

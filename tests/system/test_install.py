@@ -1,37 +1,31 @@
 """The installed clock: `cmake --install` puts the program, its waiter, the desktop file, the icons and the
 software-centre entry where the freedesktop conventions say, the desktop's own checkers accept them, the
-desktop file's Exec line starts the clock, and that clock finds its waiter; --help and --version answer
+manual page renders cleanly, the desktop file's Exec line starts the clock, and that clock finds its waiter; --help and --version answer
 without reaching a clock; F1 in Alarm Setup opens its topic in a help window that can be scrolled while
 the editor stays open."""
-import configparser
 import os
-import shlex
 import shutil
-import signal
 import socket
 import subprocess
 import sys
 import tempfile
 import unittest
 
-from harness import RECORD, Clock, ClockTestCase, daily, titled, wait_for
+from harness import ClockTestCase, titled, wait_for
+from installed import APP_ID, InstalledClock
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 CMAKE = sys.argv.pop(1) if len(sys.argv) > 1 else "cmake"
 BUILD = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.dirname(PROGRAM)
 
-APP_ID = "org.horavox.HoraVox"
 ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
-
-# The titles stay the windows' own, and the clock says nothing: only what is looked for happens.
-QUIET = "[Options]\nTitle Bar Clock=False\nTitle Bar Res=False\n[Voice]\nPlay Voice=False\n"
 
 
 def run(args, **kwargs):
     return subprocess.run(args, capture_output=True, text=True, **kwargs)
 
 
-class InstallTest(ClockTestCase):
+class InstallTest(InstalledClock, ClockTestCase):
 
     @classmethod
     def setUpClass(cls):
@@ -82,6 +76,21 @@ class InstallTest(ClockTestCase):
         with open(desktop) as f:
             self.assertIn("Icon=%s\n" % APP_ID, f.read())
 
+    def test_manual_page_renders_without_a_warning_and_names_every_option(self):
+        page = self.path("share", "man", "man1", "horavox.1.gz")
+        source = run(["zcat", page]).stdout
+        checked = run(["groff", "-ww", "-z", "-man"], input=source)
+        self.assertEqual((checked.returncode, checked.stderr), (0, ""))
+        shown = run(["man", "-l", page], env=dict(os.environ, MANWIDTH="80"))
+        self.assertEqual((shown.returncode, shown.stderr), (0, ""))
+        synopsis = shown.stdout.split("SYNOPSIS")[1].split("DESCRIPTION")[0]
+        # The options the program's own usage lists, each in the synopsis.
+        usage = run([self.installed, "--help"], env=dict(os.environ, ASAN_OPTIONS="detect_leaks=0")).stdout
+        options = [line.split()[0] for line in usage.splitlines() if line.startswith("  -")]
+        self.assertEqual(sorted(options), ["--help", "--version", "-iconic"])
+        for option in options:
+            self.assertIn(option, synopsis)
+
     def test_help_and_version_answer_without_reaching_a_clock(self):
         # A listener where a running clock would be: a start that asks for a clock connects to it.
         home = tempfile.mkdtemp(prefix="horavox-home-")
@@ -108,46 +117,11 @@ class InstallTest(ClockTestCase):
             listener.close()
             shutil.rmtree(home, ignore_errors=True)
 
-    def start_from_the_desktop_file(self, faketime, alarms=b""):
-        """A clock started as the desktop starts it: the Exec line, the program found on PATH."""
-        entry = configparser.ConfigParser(interpolation=None)
-        entry.optionxform = str
-        entry.read(self.path("share", "applications", APP_ID + ".desktop"))
-        command = shlex.split(entry["Desktop Entry"]["Exec"])
-        self.clock = Clock(command[0], self.display, faketime=faketime, args=command[1:],
-                           extra_env={"PATH": self.path("bin") + os.pathsep + os.environ["PATH"]})
-        self.clock.write_file("Horavox.ini", QUIET)
-        if alarms:
-            self.clock.write_file("Alarm.REc", alarms + bytes(RECORD.size * 49), "wb")
-        self.clock.start()
-        return self.clock.main_window()
-
-    def window_pid(self, window):
-        out = self.display.run(["xprop", "-id", str(window), "_NET_WM_PID"])
-        return int(out.split("=")[1]) if "=" in out else None
+    def desktop_file(self):
+        return self.path("share", "applications", APP_ID + ".desktop")
 
     def test_exec_line_starts_the_clock_and_it_finds_its_waiter(self):
-        # A DOS line at 9:00 closes the clock, runs its program through the installed waiter and starts
-        # the installed clock again.
-        marker = os.path.join(tempfile.gettempdir(), "horavox-dos-%d" % os.getpid())
-        window = self.start_from_the_desktop_file("2024-05-06 08:59:50",
-                                                  daily("DOS /usr/bin/touch " + marker, 9, 0))
-        first = self.window_pid(window)
-        self.assertEqual(os.path.realpath("/proc/%d/exe" % first), os.path.realpath(self.installed))
-        restarted = None
-        try:
-            self.assertEqual(self.clock.proc.wait(60), 0, self.clock.log_text())
-            self.assertTrue(wait_for(lambda: os.path.exists(marker), 60), self.clock.log_text())
-            again = wait_for(lambda: [w for w in self.clock.main_windows() if self.window_pid(w) != first], 60)
-            self.assertTrue(again, self.display.window_list())
-            restarted = self.window_pid(again[0])
-            self.assertEqual(os.path.realpath("/proc/%d/exe" % restarted), os.path.realpath(self.installed))
-        finally:
-            if restarted:
-                os.kill(restarted, signal.SIGTERM)
-                wait_for(lambda: not os.path.exists("/proc/%d" % restarted), 15)
-            if os.path.exists(marker):
-                os.remove(marker)
+        self.assert_dos_alarm_restarts(self.desktop_file(), self.installed, path=self.path("bin"))
 
     def pixels(self, window):
         return subprocess.run(["import", "-window", str(window), "rgb:-"], env=self.display.env,
@@ -160,7 +134,7 @@ class InstallTest(ClockTestCase):
         self.assertTrue(self.display.activate(window))
 
     def test_f1_in_the_alarm_editor_opens_its_topic_which_scrolls_while_the_editor_is_open(self):
-        main = self.start_from_the_desktop_file("2024-05-06 10:10:00")
+        main = self.start_from_exec_line(self.desktop_file(), "2024-05-06 10:10:00", path=self.path("bin"))
         self.display.run(["xdotool", "mousemove", "--window", str(main), "39", "13", "click", "1"])
         editor = wait_for(lambda: self.display.windows(titled("Alarm Setup")), 20)
         self.assertTrue(editor, self.clock.log_text())

@@ -139,6 +139,20 @@ class OptionsTest(ClockTestCase):
         self.assertGreater(self.face_pixels(window), 0.5)
         self.assertEqual(geometry(self.display, window), place)
 
+    def test_f1_on_the_page_tabs_gives_the_visible_page_and_leaves_the_dialog_open(self):
+        self.clock = Clock(PROGRAM, self.display).start()
+        self.open_with_speed_button(self.clock.main_window())
+        # The focus is on the tabs as the dialog opens.
+        for topic, keys in (("Options: Voice / Wav", ()), ("Options: Display", ("Right",)),
+                            ("Options: Control", ("Right",))):
+            dialog = self.options_dialog()
+            self.key(*keys, "F1")
+            help_window = wait_for(lambda: self.display.windows(titled("Hora Vox Help - " + topic)), 15)
+            self.assertTrue(help_window, self.display.window_list())
+            self.assertTrue(self.display.windows(titled("Program Options")))
+            self.assertTrue(self.display.activate(dialog))
+        self.assertFalse(self.display.windows(titled("Hora Vox Help - The clock window")))
+
     def test_stay_on_top_keeps_a_hidden_title_bar_hidden(self):
         self.clock = Clock(PROGRAM, self.display)
         self.clock.write_file("Horavox.ini", "[Display]\nSpeedBar=False\n[Options]\nStay On Top=True\n")

@@ -1,8 +1,8 @@
 """Saving that cannot be cut in half: the real clock killed with SIGKILL at moments from a seeded
 generator while it saves (each save widened by delays strace puts into fsync and rename), many times
 over in one data folder, leaves Horavox.ini and Alarm.REc each as the old or the new version whole, and
-no temporary files piling up; a save that fails for want of room (a file-size limit, SIGXFSZ ignored)
-keeps the old files and tells the user."""
+no temporary files piling up; a save that fails for want of room (a file-size limit) keeps the old files
+and tells the user, the clock not ended by the limit's signal."""
 import os
 import random
 import shutil
@@ -177,9 +177,10 @@ class FullDiskTest(ClockTestCase):
 
     def test_a_save_that_finds_no_room_keeps_the_old_files_and_says_so(self):
         # Files may not grow past 200 bytes: the new settings and the alarm file do not fit. A full file
-        # system gives the same error; mounting one needs privileges a CI container may not have.
+        # system gives the same error; mounting one needs privileges a CI container may not have. The
+        # limit's signal is left as it is: the clock itself must not die of it.
         # (Standard error goes through a pipe, which the limit does not touch.)
-        wrapper = 'set -o pipefail; trap "" XFSZ; prlimit --fsize=200 -- "$@" 2>&1 | cat'
+        wrapper = 'set -o pipefail; prlimit --fsize=200 -- "$@" 2>&1 | cat'
         self.clock = Clock("bash", self.display, args=["-c", wrapper, "bash", PROGRAM])
         self.clock.env["SDL_AUDIODRIVER"] = "dummy"
         self.clock.write_file("Horavox.ini", OLD_INI)
@@ -190,20 +191,20 @@ class FullDiskTest(ClockTestCase):
         time.sleep(0.5)
         for w in self.clock.main_windows():
             self.display.run(["wmctrl", "-i", "-c", hex(w)])
-        # Told in the box (and on standard error): the settings, then the alarms, which keep the window.
+        # Told in one box (and on standard error): the settings, then the alarms.
         self.assertTrue(wait_for(lambda: "Alarm.REc could not be written: File too large" in self.clock.log_text(),
                                  20), self.clock.log_text())
         self.assertIn("The settings could not be saved to " + os.path.join(self.clock.home, "Horavox.ini") +
                       ": File too large", self.clock.log_text())
-        self.assertTrue(wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 10))
-        self.assertTrue(self.clock.main_windows())
-        # A signal still ends it, after one more try.
-        os.kill(program_pid(self.clock.proc), signal.SIGTERM)
+        boxes = wait_for(lambda: self.display.dialogs(titled("Hora Vox")), 10)
+        self.assertEqual(len(boxes), 1, self.display.window_list())
+        # No alarm was changed, so nothing is lost by going: once the box is answered the clock ends.
+        self.display.run(["xdotool", "key", "--window", str(boxes[0]), "Return"])
         self.assertEqual(self.clock.proc.wait(20), 0, self.clock.log_text())
+        self.assertEqual(self.clock.log_text().count("Alarm.REc could not be written"), 1, self.clock.log_text())
         self.assertEqual(self.clock.read_file("Horavox.ini"), OLD_INI)
         self.assertEqual(self.clock.read_file("Alarm.REc", "rb"), OLD_ALARMS)
         self.assertEqual(leftovers(self.clock.home), [])
-
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

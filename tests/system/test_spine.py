@@ -1,6 +1,7 @@
 """The clock window under a real X server and window manager: one copy, placement, stay on top, save on close."""
 import configparser
 import sys
+import time
 import unittest
 
 from harness import ClockTestCase, Clock, Display, geometry, titled, wait_for
@@ -81,11 +82,22 @@ class SpineTest(ClockTestCase):
         display = Display()
         try:
             self.clock = Clock(PROGRAM, display).start()
-            self.clock.main_window()
+            window = self.clock.main_window()
+            # Moved by the user, then the display goes: the last place is written with the settings.
+            display.run(["xdotool", "windowmove", str(window), "400", "300"])
+            self.assertTrue(wait_for(lambda: geometry(display, window)[:2] != (268, 144), 10))
+            x, y, width, height = wait_for(lambda: geometry(display, window)[:2] == (400, 300) and
+                                           geometry(display, window), 10) or geometry(display, window)
+            # Nothing outside the clock shows that it has seen the move: give its event loop a moment.
+            time.sleep(0.5)
             display.xvfb.kill()
             self.clock.proc.wait(10)
-            self.assertIn("[Voice]", self.clock.read_file("Horavox.ini"))
+            ini = self.clock.read_file("Horavox.ini")
+            self.assertIn("[Voice]", ini)
             self.assertEqual(len(self.clock.read_file("Alarm.REc", "rb")), 13050)
+            self.assertIn("PlaceNormPosL=%d\n" % x, ini)
+            self.assertIn("PlaceNormPosT=%d\n" % y, ini)
+            self.assertIn("PlaceNormPosR=%d\n" % (x + width), ini)
         finally:
             display.close()
 

@@ -13,7 +13,9 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 DECORATED = r" - 3:45 PM \([0-9]{1,3}%\)$"
 
 
-class TitleBarTest(ClockTestCase):
+class TitleBarCase(ClockTestCase):
+    """Terminals to decorate, and what a user sees of their titles."""
+
     def setUp(self):
         super().setUp()
         self.terminals = []
@@ -50,7 +52,10 @@ class TitleBarTest(ClockTestCase):
 
     def wait_title(self, window, pattern, timeout=30):
         self.assertTrue(wait_for(lambda: re.search(pattern, self.title(window)), timeout),
-                        f"{self.title(window)!r} does not match {pattern!r}; log:\n{self.clock.log_text()}")
+                        f"{self.title(window)!r} does not match {pattern!r}; log:\n{self.logs()}")
+
+    def logs(self):
+        return self.clock.log_text() if self.clock else ""
 
     def properties(self, window):
         """Every property of the window with its type and value, but those the window manager keeps
@@ -59,6 +64,8 @@ class TitleBarTest(ClockTestCase):
         return [line for line in lines if not line.startswith(("_NET_WM_USER_TIME", "_NET_WM_STATE", "WM_STATE",
                                                                "\t\twindow state"))]
 
+
+class TitleBarTest(TitleBarCase):
     def start_clock(self):
         # A first start can take long: the clock is set to 3:45 once its window is up.
         self.clock = Clock(PROGRAM, self.display, faketime="2024-05-06 15:40:00")
@@ -105,6 +112,106 @@ class TitleBarTest(ClockTestCase):
         self.clock.proc.terminate()
         self.assertEqual(self.clock.proc.wait(10), 0)
         self.assertEqual(self.properties(terminal), own)
+
+
+class TwoClocksTest(TitleBarCase):
+    """Clocks with data folders of their own on one display, and a clock killed while it decorates: a
+    title carries one suffix at a time, stays put, and gets its own title back."""
+
+    def clock_on(self, resources, when="2024-05-06 15:45:05"):
+        clock = Clock(PROGRAM, self.display, faketime=when)
+        # No hot key: the second clock would say in a box that the first one holds it.
+        clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\nUseHotKey=False\n[Options]\nTitle Bar Clock=True\n"
+                                        f"Title Bar Res={resources}\n")
+        clock.start()
+        self.clocks.append(clock)
+        found = wait_for(lambda: self.display.run(["xdotool", "search", "--onlyvisible", "--pid", str(clock.proc.pid),
+                                                   "--name", "^Hora Vox"]).split(), 60)
+        self.assertTrue(found, "the clock's window did not appear; log:\n" + clock.log_text())
+        # The window manager gives a new window the focus once it maps it: that is over before the test
+        # makes another window active.
+        self.activate(int(found[0]))
+        return clock
+
+    def setUp(self):
+        super().setUp()
+        self.clocks = []
+
+    def tearDown(self):
+        for clock in self.clocks:
+            clock.cleanup()
+        super().tearDown()
+
+    def logs(self):
+        return "\n".join(clock.log_text() for clock in self.clocks)
+
+    def focus(self, window):
+        """Makes the window active and waits until it stays so for a second: a clock's new window may
+        take the focus back a moment after it was first shown."""
+        def held():
+            self.activate(window)
+            return wait_for(lambda: self.display.active_window() != window, 1.0) is False
+        self.assertTrue(wait_for(held, 30, 0.1), f"window {window} does not keep the focus")
+
+    def steady_title(self, window, seconds=3):
+        """The window's title, once it has shown the same text for that long (a few ticks of both clocks)."""
+        seen = []
+
+        def settled():
+            seen.append(self.title(window))
+            return len(seen) > seconds * 5 and len(set(seen[-seconds * 5:])) == 1
+
+        self.assertTrue(wait_for(settled, 30, 0.2), f"the title keeps changing: {sorted(set(seen[-20:]))}")
+        return seen[-1]
+
+    def test_two_clocks_decorate_one_at_a_time(self):
+        editor = self.xterm("Editor")
+        own = self.properties(editor)
+        first = self.clock_on(resources="False")
+        self.focus(editor)
+        self.wait_title(editor, r"^Editor - 3:45 PM$")
+        second = self.clock_on(resources="True")
+        self.focus(editor)
+        # The first clock decorates the window; the second leaves it so, and neither stacks its suffix
+        # on the other's.
+        self.assertEqual(self.steady_title(editor), "Editor - 3:45 PM")
+
+        # The first ends as a user closes it: the second decorates the window from its own title.
+        first.stop()
+        self.wait_title(editor, r"^Editor - 3:45 PM \([0-9]{1,3}%\)$")
+        self.assertRegex(self.steady_title(editor), r"^Editor - 3:45 PM \([0-9]{1,3}%\)$")
+
+        # The second is killed: nothing can undo its suffix then. A clock started again decorates the
+        # window once, and gives it back whole when it closes.
+        second.proc.kill()
+        second.proc.wait()
+        self.assertRegex(self.title(editor), r"^Editor - 3:45 PM \([0-9]{1,3}%\)$")
+        again = self.clock_on(resources="False")
+        self.focus(editor)
+        self.wait_title(editor, r"^Editor - 3:45 PM$")
+        self.assertEqual(self.steady_title(editor), "Editor - 3:45 PM")
+        again.stop()
+        self.assertEqual(again.proc.returncode, 0)
+        self.assertEqual(self.properties(editor), own)
+
+    def test_a_killed_clocks_suffix_is_taken_away_by_the_next_start(self):
+        second = self.xterm("Second")
+        own = self.properties(second)
+        other = self.xterm("Other")
+        killed = self.clock_on(resources="True", when="2024-05-06 13:16:05")
+        self.focus(second)
+        self.wait_title(second, r"^Second - 1:16 PM \([0-9]{1,3}%\)$")
+        killed.proc.kill()
+        killed.proc.wait()
+
+        # The user works elsewhere by the time the clock starts again: the window it left decorated has
+        # its own title back, and the new one carries one suffix.
+        self.focus(other)
+        self.clock_on(resources="True", when="2024-05-06 13:16:30")
+        self.focus(other)
+        self.wait_title(other, r"^Other - 1:16 PM \([0-9]{1,3}%\)$")
+        self.assertTrue(wait_for(lambda: self.properties(second) == own, 10),
+                        f"{self.title(second)!r} is not the window's own title")
 
 
 if __name__ == "__main__":

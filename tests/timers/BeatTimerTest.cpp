@@ -1,6 +1,6 @@
 // The timer windows' one-second timers share one beat: timers started at different moments are
 // called in the same wake, and one stopped or gone meanwhile is not called.
-#include "timers/BeatTimer.h"
+#include "timers/widgets/BeatTimer.h"
 #include "tests/support/TestApplication.h"
 
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // The timers' display panel repaints only the characters that changed, and that box holds every pixel
 // that differs between the two texts.
-#include "timers/TimerDisplay.h"
+#include "timers/widgets/TimerDisplay.h"
 #include "tests/support/TestApplication.h"
 
 #include <QEvent>

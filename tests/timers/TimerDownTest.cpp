@@ -1,8 +1,8 @@
 // The count-down window: the fields' keys and typing, the spin button, start and time up, the alarm
 // wave and its dialog, and closing with its beep.
-#include "controls/SpinButton.h"
+#include "controls/widgets/SpinButton.h"
 #include "tests/timers/TimerWindowFixture.h"
-#include "timers/Timedown.h"
+#include "timers/widgets/Timedown.h"
 
 #include "platform/help/HelpContext.h"
 
@@ -23,7 +23,7 @@ class TimerDownTest : public TimerWindowTest
 protected:
     TTimerDown &open()
     {
-        auto *w = new TTimerDown(*app);
+        auto *w = new TTimerDown(timerContext(*app));
         opened.emplace_back(w);
         w->show();
         QApplication::setActiveWindow(w);

@@ -1,7 +1,7 @@
 // The count-up window: its controls, the run button, the money button with the rate file, closing,
 // and runs across midnight, a daylight-saving change and a suspend.
 #include "tests/timers/TimerWindowFixture.h"
-#include "timers/Timeup.h"
+#include "timers/widgets/Timeup.h"
 
 #include "platform/help/HelpContext.h"
 
@@ -20,7 +20,7 @@ class TimerUpTest : public TimerWindowTest
 protected:
     TTimerUp &open()
     {
-        window = new TTimerUp(*app);
+        window = new TTimerUp(timerContext(*app));
         window->show();
         return *window;
     }
@@ -201,7 +201,7 @@ TEST_F(TimerUpTest, ClosingEndsTheTimerWhicheverWay)
 TEST_F(TimerUpTest, WindowsAreIndependent)
 {
     TTimerUp &first = open();
-    QPointer<TTimerUp> second = new TTimerUp(*app);
+    QPointer<TTimerUp> second = new TTimerUp(timerContext(*app));
     second->show();
     QTest::mouseClick(first.RunPauseBtn, Qt::LeftButton);
     tick(first, 3000);

@@ -2,7 +2,8 @@
 // recording window register that collects the error boxes.
 #pragma once
 
-#include "app/application/Application.h"
+#include "core/application/Application.h"
+#include "shell/windows/WindowContexts.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"

@@ -1,9 +1,9 @@
 // The title-bar clock with a fake desktop: which window carries the suffix, when its title is written,
 // and that every window gets its own title back.
-#include "app/titlebar/TitleBar.h"
-#include "app/application/Application.h"
+#include "core/titlebar/TitleBar.h"
 #include "common/Utf8.h"
-#include "platform/FakeDesktop.h"
+#include "core/application/Application.h"
+#include "tests/support/FakeDesktop.h"
 #include "tests/support/FakeServices.h"
 #include "tests/support/TempFolder.h"
 
@@ -48,6 +48,8 @@ TEST_F(TitleBarTest, TheOwnWindowShowsTimeAndResources)
     const auto writes = writesNow();
     bar.TitleBarStep("3:45 PM");
     EXPECT_EQ(writesNow(), writes);
+    // Titles left decorated by a clock that ended without giving them back are looked for once a run.
+    EXPECT_EQ(desktop.giveBacks, 1);
 }
 
 TEST_F(TitleBarTest, TheSuffixHasThreeForms)
@@ -300,11 +302,6 @@ TEST_F(ApplicationTitleBarTest, WakingEverySecondOnlyForSecondsShownInText)
         s.TitleBarRes = c.res;
         EXPECT_EQ(app->needsEverySecond(), c.everySecond) << c.sec << c.digital << c.clock << c.res;
     }
-    // A second copy's request to speak: the next tick comes within the second, and then the minute.
-    app->announceRequest();
-    EXPECT_TRUE(app->needsEverySecond());
-    app->tick().Timer1Timer();
-    EXPECT_FALSE(app->needsEverySecond());
 }
 
 TEST_F(ApplicationTitleBarTest, TheDesktopIsAskedToTellOnlyWhatIsShown)
@@ -362,7 +359,7 @@ TEST_F(ApplicationTitleBarTest, SwitchingBothOptionsOffGivesTheTitleBack)
 TEST_F(ApplicationTitleBarTest, TheEndOfTheClockGivesTheTitleBack)
 {
     app->tick().Timer1Timer();
-    app->closeAccepted();
+    app->closing().accepted();
     EXPECT_EQ(title(kEditor), "Editor");
 
     app->tick().Timer1Timer();

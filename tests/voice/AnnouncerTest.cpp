@@ -1,6 +1,6 @@
 // The announcer: the interval table, the clips of each time, the user's wave and missing clips.
 #include "voice/Announcer.h"
-#include "platform/FakeSound.h"
+#include "tests/support/FakeSound.h"
 
 #include <gtest/gtest.h>
 

@@ -318,8 +318,11 @@ TEST_P(TitlesTest, NothingIsAskedWhileNothingChanges)
     m_desktop->watchTitle(editor);
     EXPECT_EQ(step(), "Editor");
 
-    // A new minute: the title is written, nothing is read for it, and its own event tells nothing.
-    EXPECT_EQ(requestsDuring([&] { m_desktop->setWindowTitle(editor, "Editor - 3:45 PM"); }), 1u);
+    // The first title a clock writes makes it the display's title clock (it asks for the selection).
+    // A new minute: the title is written with the clock's mark beside it, nothing is read for it, and
+    // their own events tell nothing.
+    m_desktop->setWindowTitle(editor, "Editor - 3:44 PM");
+    EXPECT_EQ(requestsDuring([&] { m_desktop->setWindowTitle(editor, "Editor - 3:45 PM"); }), 2u);
     syncDesktop();
     m_desktop->processPendingEvents();
     QCoreApplication::processEvents();
@@ -335,9 +338,9 @@ TEST_P(TitlesTest, NothingIsAskedWhileNothingChanges)
     set(editor, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Editor - a.txt");
     ASSERT_TRUE(told(2));
     EXPECT_EQ(step(), "Editor - a.txt");
-    // Given back: one write, the program's own title as it was.
+    // Given back: one write and the mark taken away, the program's own title as it was.
     m_desktop->setWindowTitle(editor, "Editor - a.txt - 3:45 PM");
-    EXPECT_EQ(requestsDuring([&] { m_desktop->restoreWindowTitle(editor); }), 1u);
+    EXPECT_EQ(requestsDuring([&] { m_desktop->restoreWindowTitle(editor); }), 2u);
     syncDesktop();
     EXPECT_EQ(get(editor, XCB_ATOM_WM_NAME)->bytes, "Editor - a.txt");
 }
@@ -360,7 +363,8 @@ TEST_P(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed
     // Not followed: the server sends the desktop nothing when the focus moves (no client of this server
     // but the desktop selects the root's property events).
     m_desktop->follow({});
-    EXPECT_FALSE(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE);
+    // A watcher's connection is not this one: its request reaches the server in its own time.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !(rootMask() & XCB_EVENT_MASK_PROPERTY_CHANGE); }, 5000));
     setWindows(m_root, active, {a});
     syncDesktop();
     xcb_generic_event_t *event = xcb_poll_for_event(m_connection);
@@ -374,6 +378,142 @@ TEST_P(TitlesTest, FocusChangesReachTheDesktopOnlyWhileTheActiveWindowIsFollowed
     setWindows(m_root, active, {b});
     ASSERT_TRUE(told(1));
     EXPECT_EQ(m_desktop->activeWindow(), b);
+}
+
+// Another clock on the same display, on a connection of its own: it reads and writes through the server
+// only, as a second running clock does.
+class OtherClock
+{
+public:
+    explicit OtherClock(const std::string &display) : m_connection(xcb_connect(display.c_str(), nullptr))
+    {
+        m_desktop = std::make_unique<XcbDesktop>(m_connection);
+    }
+    ~OtherClock() { end(); }
+    XcbDesktop &operator*() { return *m_desktop; }
+    XcbDesktop *operator->() { return m_desktop.get(); }
+    // Ends as a killed clock does: its connection goes and nothing is given back.
+    void end()
+    {
+        m_desktop.reset();
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        m_connection = nullptr;
+    }
+    // Its writes have reached the server, and it has read the events of everything before them.
+    void sync()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        m_desktop->processPendingEvents();
+    }
+
+private:
+    xcb_connection_t *m_connection;
+    std::unique_ptr<XcbDesktop> m_desktop;
+};
+
+TEST_P(TitlesTest, TwoClocksNeverStackTheirSuffixes)
+{
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
+    const xcb_window_t w = window();
+    set(w, netWmName, utf8, "Editor");
+    set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Editor");
+    const auto names = propertyNames(w);
+    const auto net = get(w, netWmName), wm = get(w, XCB_ATOM_WM_NAME);
+
+    OtherClock other(m_server.display());
+    other->watchTitle(w);
+    int otherTold = 0;
+    other->setTitleListener([&] { ++otherTold; });
+    m_desktop->watchTitle(w);
+    m_desktop->setWindowTitle(w, "Editor - 1:14 PM (96%)");
+    syncDesktop();
+    other.sync();
+
+    // The other clock sees the decoration for what it is, and leaves the window to this one.
+    EXPECT_EQ(other->windowTitle(w), "Editor - 1:14 PM (96%)");
+    EXPECT_EQ(other->ownWindowTitle(w), "Editor");
+    other->setWindowTitle(w, "Editor - 1:14 PM");
+    other.sync();
+    EXPECT_EQ(get(w, netWmName)->bytes, "Editor - 1:14 PM (96%)");
+    EXPECT_EQ(m_desktop->ownWindowTitle(w), "Editor");
+
+    // A new minute here changes nothing of that.
+    m_desktop->setWindowTitle(w, "Editor - 1:15 PM (96%)");
+    syncDesktop();
+    other.sync();
+    EXPECT_EQ(other->ownWindowTitle(w), "Editor");
+    other->setWindowTitle(w, "Editor - 1:15 PM");
+    other.sync();
+    EXPECT_EQ(get(w, XCB_ATOM_WM_NAME)->bytes, "Editor - 1:15 PM (96%)");
+
+    // This clock gives the title back: exactly the window's own again. While it follows the active
+    // window the titles stay its own; once it stops, the other may decorate the window, and gives it
+    // back just as exactly.
+    m_desktop->restoreWindowTitle(w);
+    syncDesktop();
+    other.sync();
+    EXPECT_EQ(propertyNames(w), names);
+    other->setWindowTitle(w, "Editor - 1:15 PM");
+    other.sync();
+    EXPECT_EQ(propertyNames(w), names);
+    m_desktop->follow({});
+    syncDesktop();
+    EXPECT_EQ(other->ownWindowTitle(w), "Editor");
+    other->setWindowTitle(w, "Editor - 1:15 PM");
+    other.sync();
+    EXPECT_EQ(get(w, netWmName)->bytes, "Editor - 1:15 PM");
+    EXPECT_EQ(m_desktop->ownWindowTitle(w), "Editor");
+    other->restoreWindowTitle(w);
+    other.sync();
+    EXPECT_EQ(get(w, netWmName), net);
+    EXPECT_EQ(get(w, XCB_ATOM_WM_NAME), wm);
+    EXPECT_EQ(propertyNames(w), names);
+}
+
+TEST_P(TitlesTest, AClockThatEndedWithoutGivingTheTitleBackIsUndoneOnce)
+{
+    const xcb_atom_t netWmName = atom("_NET_WM_NAME"), utf8 = atom("UTF8_STRING");
+    const xcb_window_t decorated = window(), renamed = window(), watchedByUs = window();
+    for (const xcb_window_t w : {decorated, renamed, watchedByUs})
+        set(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Second");
+    set(watchedByUs, netWmName, utf8, "Second");
+    const auto names = propertyNames(decorated), namesWatched = propertyNames(watchedByUs);
+    setWindows(m_root, atom("_NET_CLIENT_LIST"), {decorated, renamed, watchedByUs});
+    int toldBefore = 0;
+    {
+        OtherClock killed(m_server.display());
+        for (const xcb_window_t w : {decorated, renamed, watchedByUs})
+            killed->setWindowTitle(w, "Second - 1:16 PM (96%)");
+        killed.sync();
+        // This clock waits on the one that decorates the window it watches.
+        m_desktop->watchTitle(watchedByUs);
+        m_desktop->setWindowTitle(watchedByUs, "Second - 1:16 PM (96%) - 1:16 PM (96%)");
+        EXPECT_EQ(m_desktop->windowTitle(watchedByUs), "Second - 1:16 PM (96%)");
+        toldBefore = m_told;
+        killed.end();
+    }
+    // Its end is told to the clock that waited, which now decorates the window from its own title.
+    ASSERT_TRUE(told(toldBefore + 1));
+    EXPECT_EQ(m_desktop->ownWindowTitle(watchedByUs), "Second");
+    m_desktop->setWindowTitle(watchedByUs, "Second - 1:16 PM (96%)");
+    syncDesktop();
+    EXPECT_EQ(get(watchedByUs, netWmName)->bytes, "Second - 1:16 PM (96%)");
+    m_desktop->restoreWindowTitle(watchedByUs);
+    syncDesktop();
+    EXPECT_EQ(get(watchedByUs, netWmName)->bytes, "Second");
+    EXPECT_EQ(propertyNames(watchedByUs), namesWatched);
+
+    // A window that renamed itself since keeps its new title; the other gets its own title back.
+    set(renamed, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, "Second - b.txt");
+    EXPECT_EQ(m_desktop->ownWindowTitle(decorated), "Second");
+    EXPECT_EQ(m_desktop->ownWindowTitle(renamed), "Second - b.txt");
+    m_desktop->giveBackLeftTitles();
+    syncDesktop();
+    EXPECT_EQ(get(decorated, XCB_ATOM_WM_NAME)->bytes, "Second");
+    EXPECT_EQ(propertyNames(decorated), names);
+    EXPECT_EQ(get(renamed, XCB_ATOM_WM_NAME)->bytes, "Second - b.txt");
+    EXPECT_EQ(propertyNames(renamed), names);
 }
 
 INSTANTIATE_TEST_SUITE_P(Connections, TitlesTest, ::testing::Values(true, false),

@@ -31,6 +31,12 @@ TEST(HelpContext, F1AndHelpButtonsOpenTheNearestTopic)
     EXPECT_EQ(HelpContext::nearest(none), 26);
     EXPECT_EQ(HelpContext::nearest(&main), 50);
     EXPECT_EQ(HelpContext::nearest(nullptr), HelpContext::kContents);
+    // A dialog without a number of its own does not hand F1 to the window that opened it.
+    HelpContext::set(&dialog, 0);
+    EXPECT_EQ(HelpContext::nearest(none), HelpContext::kContents);
+    QWidget tool(&main, Qt::Tool);
+    EXPECT_EQ(HelpContext::nearest(&tool), 50);
+    HelpContext::set(&dialog, 26);
 
     dialog.setWindowModality(Qt::WindowModal);
     main.show();

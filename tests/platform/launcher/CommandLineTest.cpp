@@ -11,7 +11,10 @@ TEST(CommandLine, Split)
         {"/opt/apps/editor /home/u/notes.txt", {"/opt/apps/editor", "/home/u/notes.txt"}},
         {"  a \t b  ", {"a", "b"}},
         {"/bin/x \"two words\" 'single quoted'", {"/bin/x", "two words", "single quoted"}},
-        {"a\"b c\"d", {"ab cd"}},
+        {"a\"b c\"d", {"a\"b", "c\"d"}}, // quotes inside a word are its own characters
+        {"~/bin/q'uo\"te/prog arg", {"~/bin/q'uo\"te/prog", "arg"}},
+        {"\"~/bin/sp ace/prog\" arg", {"~/bin/sp ace/prog", "arg"}},
+        {"\"a b\"c'd' e", {"a bc'd'", "e"}},
         {"x \"\" y", {"x", "", "y"}},
         {"x \"it's\" 'say \"hi\"'", {"x", "it's", "say \"hi\""}},
         {"x \"unclosed quote", {"x", "unclosed quote"}},

@@ -1,5 +1,6 @@
 // Decoding: channels folded to stereo, other rates resampled to 44100 Hz, bad input refused.
 #include "platform/sound/SoundDecoder.h"
+#include "platform/SoundFormats.h"
 #include "tests/platform/sound/WavWriter.h"
 
 #include <gtest/gtest.h>
@@ -71,4 +72,15 @@ TEST(SoundDecoderTest, NamesTheExtensionsOfTheFormatsItReads)
     for (const char *expected : {"wav", "aiff", "aif", "flac", "ogg"})
         EXPECT_NE(std::find(ext.begin(), ext.end(), expected), ext.end()) << expected;
     EXPECT_EQ(std::find(ext.begin(), ext.end(), "raw"), ext.end());
+}
+
+// The file dialogs offer the plain list beside the Sound interface: it must be what the decoder reads,
+// no format it cannot open and none it can left out.
+TEST(SoundDecoderTest, TheFileDialogsListIsWhatItReads)
+{
+    std::vector<std::string> decoded = SoundDecoder::fileExtensions();
+    std::vector<std::string> listed = soundFileExtensions();
+    std::sort(decoded.begin(), decoded.end());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, decoded);
 }

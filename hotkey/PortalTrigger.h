@@ -1,0 +1,19 @@
+// A hot key as the desktop's global shortcuts name it: the trigger format of the shortcuts
+// specification ("CTRL+ALT+t"), and the id the program gives a shortcut.
+#pragma once
+
+#include "hotkey/KeyCode.h"
+
+#include <optional>
+#include <string>
+
+namespace PortalTrigger {
+
+// "CTRL+ALT+t", "SHIFT+F11": the modifiers, then the key's keysym name. None for a mouse button or a key
+// without a keysym, which a desktop shortcut cannot be.
+std::optional<std::string> trigger(KeyCode code);
+
+// The shortcut id of a macro name: lower case, words joined by "-" ("Announce Time" is "announce-time").
+std::string shortcutId(const std::string &macroName);
+
+} // namespace PortalTrigger
