@@ -127,10 +127,12 @@ struct XcbDesktop::Private
     xcb_atom_t netWmName = XCB_NONE;
     xcb_atom_t utf8String = XCB_NONE;
     xcb_atom_t compoundText = XCB_NONE;
-    xcb_atom_t titleMark = XCB_NONE; // on a window whose title a clock decorates
-    xcb_atom_t clockMark = XCB_NONE; // on the window that stands for a clock while it runs
-    xcb_window_t self = XCB_NONE;    // this clock's window of that kind
-    std::uint64_t run = 0;           // and the number of this run, which that window carries
+    xcb_atom_t titleMark = XCB_NONE;  // on a window whose title a clock decorates
+    xcb_atom_t clockMark = XCB_NONE;  // on the window that stands for a clock while it runs
+    xcb_atom_t titleClaim = XCB_NONE; // the selection the clock that decorates titles owns
+    bool claimed = false;             // this clock owns it
+    xcb_window_t self = XCB_NONE;     // this clock's window of that kind
+    std::uint64_t run = 0;            // and the number of this run, which that window carries
     bool haveRes = false;
     std::string host;
 
@@ -146,6 +148,7 @@ struct XcbDesktop::Private
     std::array<int, 3> echoes = {0, 0, 0};
     // Other clocks known to run, by window and run; a DestroyNotify tells when one ends.
     std::set<std::pair<xcb_window_t, std::uint64_t>> runningClocks;
+    xcb_window_t titleOwner = XCB_NONE; // the window of the clock that decorates titles, when not this one
 
     // The windows whose titles were written: their own properties, and what was written into them.
     struct Kept
@@ -193,10 +196,10 @@ struct XcbDesktop::Private
         const char *names[] = {
             "_NET_CLIENT_LIST", "_NET_WM_PID",     "_NET_CLOSE_WINDOW",  "_NET_SUPPORTED", "WM_PROTOCOLS",
             "WM_DELETE_WINDOW", "WM_CHANGE_STATE", "_NET_ACTIVE_WINDOW", "_NET_WM_NAME",   "UTF8_STRING",
-            "COMPOUND_TEXT",    "_HORAVOX_TITLE",  "_HORAVOX_CLOCK"};
+            "COMPOUND_TEXT",    "_HORAVOX_TITLE",  "_HORAVOX_CLOCK",     "_HORAVOX_TITLES"};
         xcb_atom_t *atoms[] = {&netClientList,  &netWmPid,      &netCloseWindow,  &netSupported, &wmProtocols,
                                &wmDeleteWindow, &wmChangeState, &netActiveWindow, &netWmName,    &utf8String,
-                               &compoundText,   &titleMark,     &clockMark};
+                               &compoundText,   &titleMark,     &clockMark,       &titleClaim};
         xcb_intern_atom_cookie_t cookies[std::size(names)];
         for (std::size_t i = 0; i < std::size(names); ++i)
             cookies[i] = xcb_intern_atom(c, 0, static_cast<std::uint16_t>(std::strlen(names[i])), names[i]);
@@ -255,6 +258,63 @@ struct XcbDesktop::Private
     }
 
     bool isSelf(const TitleMark &mark) const { return mark.clock == self && mark.run == run; }
+
+    // One clock on a display decorates titles: the one that owns the selection. Two that wrote at the
+    // same moment would each take the other's suffix for the window's own title. A clock that finds
+    // another owner waits for that owner's window to go (its DestroyNotify), however the owner ends.
+    bool claimTitles()
+    {
+        if (claimed)
+            return true;
+        if (self == XCB_NONE)
+            return false;
+        auto holder =
+            reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, titleClaim), nullptr));
+        if (holder && holder->owner != XCB_NONE && holder->owner != self) {
+            waitForOwner(holder->owner);
+            return false;
+        }
+        xcb_set_selection_owner(c, self, titleClaim, XCB_CURRENT_TIME);
+        holder = reply(xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, titleClaim), nullptr));
+        claimed = holder && holder->owner == self;
+        if (!claimed && holder && holder->owner != XCB_NONE)
+            waitForOwner(holder->owner);
+        return claimed;
+    }
+
+    void waitForOwner(xcb_window_t clock)
+    {
+        if (clock == titleOwner)
+            return;
+        titleOwner = clock;
+        const std::uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+        quietly(xcb_change_window_attributes_checked(c, clock, XCB_CW_EVENT_MASK, &mask));
+        // Gone before the events were selected: the next write claims again.
+        auto attrs = reply(xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, clock), nullptr));
+        if (!attrs)
+            titleOwner = XCB_NONE;
+    }
+
+    // Titles are no longer this clock's to decorate (switched off, or another clock took the selection
+    // at the same moment): what it wrote is given back.
+    void giveUpTitles(bool release)
+    {
+        for (auto it = kept.begin(); it != kept.end();) {
+            const xcb_window_t w = it->first;
+            const TitleState now = currentState(w);
+            for (std::size_t i = 0; i < 2; ++i) {
+                if (now.props[i] == it->second.written[i] && now.props[i] != it->second.own[i])
+                    putProperty(w, i, it->second.own[i], now.props[i]);
+            }
+            if (now.mark && isSelf(*now.mark))
+                putMark(w, std::nullopt);
+            it = kept.erase(it);
+        }
+        if (release && claimed)
+            xcb_set_selection_owner(c, XCB_NONE, titleClaim, XCB_CURRENT_TIME);
+        claimed = false;
+        xcb_flush(c);
+    }
 
     // Whether the clock that a mark names still runs. Asked once per clock: after that its window's
     // DestroyNotify tells.
@@ -460,11 +520,23 @@ struct XcbDesktop::Private
     {
         if ((event->response_type & 0x7F) == XCB_DESTROY_NOTIFY) {
             const auto *e = reinterpret_cast<const xcb_destroy_notify_event_t *>(event);
-            // Another clock has ended: a window it decorated is this clock's to decorate now.
+            // Another clock has ended: the titles, and the window it decorated, are this clock's now.
             const auto ended =
                 std::erase_if(runningClocks, [&](const auto &clock) { return clock.first == e->window; });
-            if (ended > 0 && watchedState && watchedState->mark && watchedState->mark->clock == e->window)
+            const bool decorator = e->window == titleOwner && titleOwner != XCB_NONE;
+            if (decorator)
+                titleOwner = XCB_NONE;
+            if (decorator ||
+                (ended > 0 && watchedState && watchedState->mark && watchedState->mark->clock == e->window))
                 notifyTimer.start(0);
+            return;
+        }
+        if ((event->response_type & 0x7F) == XCB_SELECTION_CLEAR) {
+            const auto *e = reinterpret_cast<const xcb_selection_clear_event_t *>(event);
+            if (e->selection == titleClaim && e->owner == self && claimed) {
+                giveUpTitles(false);
+                notifyTimer.start(0);
+            }
             return;
         }
         // With a watcher its own connection gets the events that matter (the toolkit's connection still
@@ -864,11 +936,11 @@ void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
 {
     if (!d->c || !window)
         return;
+    // Another clock on this display decorates titles: they stay that clock's while it runs.
+    if (!d->claimTitles())
+        return;
     const TitleState now = d->currentState(window);
     const bool marked = d->decoratedAsMarked(now);
-    // Another clock on this display decorates the window: it stays that clock's while it runs.
-    if (marked && !d->isSelf(*now.mark) && d->clockRuns(*now.mark))
-        return;
     auto [it, first] = d->kept.try_emplace(window);
     Private::Kept &kept = it->second;
     if (marked && (first || now.props != kept.written)) {
@@ -962,6 +1034,9 @@ void XcbDesktop::follow(Following what)
 {
     if (!d->c || what == d->following)
         return;
+    // Not following the active window any more: this clock decorates nothing, and another may.
+    if (!what.activeWindow && d->claimed)
+        d->giveUpTitles(true);
     if (what.activeWindow && !d->following.activeWindow) {
         // Nothing was told while not followed: what was kept may be old.
         d->active.reset();

@@ -156,7 +156,9 @@ class CdPlayerTest(ClockTestCase):
         super().tearDownClass()
 
     def settings(self):
-        return "[CD]\nDevice=%s\n[Voice]\nPlay Voice=False\nHowOften=60\n" % self.cue
+        # Seconds shown: the tick comes every second, so it sees the fake clock move (the time library's
+        # move is no real change of the clock, of which the clock would be told at once).
+        return "[CD]\nDevice=%s\n[Options]\nShow Sec=True\n[Voice]\nPlay Voice=False\nHowOften=60\n" % self.cue
 
     def player(self, timeout=30):
         found = wait_for(lambda: self.display.windows(titled("CD Player")), timeout)

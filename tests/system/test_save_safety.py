@@ -23,7 +23,9 @@ SEED = int(os.environ.get("HORAVOX_KILL_SEED", str(int(time.time()))))
 FSYNC_DELAY_US = 150_000
 RENAME_DELAY_US = 100_000
 
-OLD_INI = ("[Voice]\nHowOften=60\nUseHotKey=False\n[Kept by hand]\nnote=mine\n[Main]\nPlaceNormPosL=300\n"
+# Seconds shown: the tick comes every second, so it sees the fake clock move (the time library's move is
+# no real change of the clock, of which the clock would be told at once).
+OLD_INI = ("[Options]\nShow Sec=True\n[Voice]\nHowOften=60\nUseHotKey=False\n[Kept by hand]\nnote=mine\n[Main]\nPlaceNormPosL=300\n"
            "PlaceNormPosT=200\nPlaceNormPosR=600\nPlaceNormPosB=360\n")
 OLD_ALARMS = alarm_file([daily("CMD 30MIN", 9, 0), daily("Crash test", 9, 0, stop=(23, 0))])
 

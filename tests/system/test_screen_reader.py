@@ -11,15 +11,15 @@ import tempfile
 import time
 import unittest
 
-PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"  # before the import below reads the arguments
+from harness import AccessibilityBus, ClockTestCase, Clock, alarm_file, daily, stop_processes, titled, wait_for
 
-from harness import ClockTestCase, Clock, alarm_file, daily, stop_processes, titled, wait_for  # noqa: E402
-from test_accessibility import BUS_LAUNCHER, SYSTEM_PYTHON, Bus  # noqa: E402
+PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
+SYSTEM_PYTHON = AccessibilityBus.SYSTEM_PYTHON
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def orca_installed():
-    return os.path.exists(BUS_LAUNCHER) and subprocess.run(
+    return AccessibilityBus.available() and subprocess.run(
         [SYSTEM_PYTHON, "-c", "import orca.debug"], capture_output=True).returncode == 0
 
 
@@ -67,7 +67,7 @@ class ScreenReaderTest(ClockTestCase):
 
     def setUp(self):
         super().setUp()
-        self.bus = Bus(self.display.env)
+        self.bus = AccessibilityBus(self.display.env)
         self.addCleanup(self.bus.close)
         self.clock = Clock(PROGRAM, self.display, faketime="2026-03-04 05:58:00",
                            extra_env={"DBUS_SESSION_BUS_ADDRESS": self.bus.address, "QT_ACCESSIBILITY": "1",

@@ -120,7 +120,8 @@ class TwoClocksTest(TitleBarCase):
 
     def clock_on(self, resources, when="2024-05-06 15:45:05"):
         clock = Clock(PROGRAM, self.display, faketime=when)
-        clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\n[Options]\nTitle Bar Clock=True\n"
+        # No hot key: the second clock would say in a box that the first one holds it.
+        clock.write_file("Horavox.ini", "[Voice]\nPlay Voice=False\nUseHotKey=False\n[Options]\nTitle Bar Clock=True\n"
                                         f"Title Bar Res={resources}\n")
         clock.start()
         self.clocks.append(clock)
@@ -144,6 +145,14 @@ class TwoClocksTest(TitleBarCase):
     def logs(self):
         return "\n".join(clock.log_text() for clock in self.clocks)
 
+    def focus(self, window):
+        """Makes the window active and waits until it stays so for a second: a clock's new window may
+        take the focus back a moment after it was first shown."""
+        def held():
+            self.activate(window)
+            return wait_for(lambda: self.display.active_window() != window, 1.0) is False
+        self.assertTrue(wait_for(held, 30, 0.1), f"window {window} does not keep the focus")
+
     def steady_title(self, window, seconds=3):
         """The window's title, once it has shown the same text for that long (a few ticks of both clocks)."""
         seen = []
@@ -159,10 +168,10 @@ class TwoClocksTest(TitleBarCase):
         editor = self.xterm("Editor")
         own = self.properties(editor)
         first = self.clock_on(resources="False")
-        self.activate(editor)
+        self.focus(editor)
         self.wait_title(editor, r"^Editor - 3:45 PM$")
         second = self.clock_on(resources="True")
-        self.activate(editor)
+        self.focus(editor)
         # The first clock decorates the window; the second leaves it so, and neither stacks its suffix
         # on the other's.
         self.assertEqual(self.steady_title(editor), "Editor - 3:45 PM")
@@ -178,7 +187,7 @@ class TwoClocksTest(TitleBarCase):
         second.proc.wait()
         self.assertRegex(self.title(editor), r"^Editor - 3:45 PM \([0-9]{1,3}%\)$")
         again = self.clock_on(resources="False")
-        self.activate(editor)
+        self.focus(editor)
         self.wait_title(editor, r"^Editor - 3:45 PM$")
         self.assertEqual(self.steady_title(editor), "Editor - 3:45 PM")
         again.stop()
@@ -190,16 +199,16 @@ class TwoClocksTest(TitleBarCase):
         own = self.properties(second)
         other = self.xterm("Other")
         killed = self.clock_on(resources="True", when="2024-05-06 13:16:05")
-        self.activate(second)
+        self.focus(second)
         self.wait_title(second, r"^Second - 1:16 PM \([0-9]{1,3}%\)$")
         killed.proc.kill()
         killed.proc.wait()
 
         # The user works elsewhere by the time the clock starts again: the window it left decorated has
         # its own title back, and the new one carries one suffix.
-        self.activate(other)
+        self.focus(other)
         self.clock_on(resources="True", when="2024-05-06 13:16:30")
-        self.activate(other)
+        self.focus(other)
         self.wait_title(other, r"^Other - 1:16 PM \([0-9]{1,3}%\)$")
         self.assertTrue(wait_for(lambda: self.properties(second) == own, 10),
                         f"{self.title(second)!r} is not the window's own title")

@@ -16,7 +16,9 @@ class VoiceTest(VoiceTestCase):
 
     def test_speaks_the_right_clips_at_the_announcing_minute_only(self):
         self.clock = Clock(PROGRAM, self.display, faketime="2026-03-04 10:11:00")
-        self.clock.write_file("Horavox.ini", "[Voice]\nHowOften=15\n")
+        # Seconds shown: the tick comes every second, so it sees the fake clock move (the time library's
+        # move is no real change of the clock, of which the clock would be told at once).
+        self.clock.write_file("Horavox.ini", "[Options]\nShow Sec=True\n[Voice]\nHowOften=15\n")
         self.clock.start()
         self.clock.main_window()
         self.clock.move_clock_to("2026-03-04 10:14:56")

@@ -318,8 +318,10 @@ TEST_P(TitlesTest, NothingIsAskedWhileNothingChanges)
     m_desktop->watchTitle(editor);
     EXPECT_EQ(step(), "Editor");
 
+    // The first title a clock writes makes it the display's title clock (it asks for the selection).
     // A new minute: the title is written with the clock's mark beside it, nothing is read for it, and
     // their own events tell nothing.
+    m_desktop->setWindowTitle(editor, "Editor - 3:44 PM");
     EXPECT_EQ(requestsDuring([&] { m_desktop->setWindowTitle(editor, "Editor - 3:45 PM"); }), 2u);
     syncDesktop();
     m_desktop->processPendingEvents();
@@ -445,12 +447,18 @@ TEST_P(TitlesTest, TwoClocksNeverStackTheirSuffixes)
     other.sync();
     EXPECT_EQ(get(w, XCB_ATOM_WM_NAME)->bytes, "Editor - 1:15 PM (96%)");
 
-    // This clock gives the title back: exactly the window's own again; then the other may decorate it,
-    // and gives it back just as exactly.
+    // This clock gives the title back: exactly the window's own again. While it follows the active
+    // window the titles stay its own; once it stops, the other may decorate the window, and gives it
+    // back just as exactly.
     m_desktop->restoreWindowTitle(w);
     syncDesktop();
     other.sync();
     EXPECT_EQ(propertyNames(w), names);
+    other->setWindowTitle(w, "Editor - 1:15 PM");
+    other.sync();
+    EXPECT_EQ(propertyNames(w), names);
+    m_desktop->follow({});
+    syncDesktop();
     EXPECT_EQ(other->ownWindowTitle(w), "Editor");
     other->setWindowTitle(w, "Editor - 1:15 PM");
     other.sync();
