@@ -1,7 +1,7 @@
 // What an alarm does when it runs and when its stop time comes, decided by its text.
 #include "core/firing/AlarmActions.h"
 
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <array>
 #include <string>

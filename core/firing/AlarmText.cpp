@@ -2,7 +2,7 @@
 #include "core/firing/AlarmText.h"
 
 #include "common/Utf8.h"
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 namespace {
 

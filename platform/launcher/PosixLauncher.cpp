@@ -1,7 +1,7 @@
 // Starts alarm programs with posix_spawn and keeps the table of instance numbers of this run.
 #include "platform/launcher/PosixLauncher.h"
 
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <cerrno>
 #include <csignal>

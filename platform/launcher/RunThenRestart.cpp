@@ -1,7 +1,7 @@
 // Running a program while the clock is closed, and the clock started again afterwards.
 #include "platform/launcher/RunThenRestart.h"
 
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 #include "platform/launcher/PosixLauncher.h"
 #include "platform/launcher/WaiterJob.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/Launcher.h"
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <map>
 #include <set>

@@ -66,9 +66,10 @@ class AccessibilityTest(ClockTestCase):
         self.assertEqual(buttons, ["Preferences", "Alarms", "CD Player", "Timers", "About Hora Vox", "Help", "Exit"])
         self.assertIn("5:58 AM", self.clock_names())
         self.assertEqual(unnamed_controls(nodes), [])
-        # At the next minute the name changes with the time shown.
+        # At the next minute the name changes with the time shown. With nothing shown each second the
+        # clock wakes at the minute it is armed for, so it may see the moved clock only a minute on.
         self.clock.move_clock_to("2026-03-04 06:00:00")
-        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 15), self.clock_names())
+        self.assertTrue(wait_for(lambda: "6:00 AM" in self.clock_names(), 75), self.clock_names())
 
     def test_the_analog_clock_reads_the_time_too(self):
         self.start("[Display]\nDigital=False\n")

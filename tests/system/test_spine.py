@@ -10,10 +10,12 @@ PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
 
 SAVE_KEYS = {
     "Display": ["Digital", "Color", "FaceColor", "BevelOuter", "BevelInner", "BevelWidth", "BorderWidth", "SpeedBar"],
-    "Voice": ["Play Voice", "HowOften", "UseHotkey", "HotKey", "Play Wave", "BeforeAfter", "WaveFile"],
+    "Voice": ["Play Voice", "HowOften", "UseHotkey", "HotKey", "Play Wave", "BeforeAfter", "WaveFile", "Speech",
+              "Speech Language", "Speech Voice"],
     "Options": ["Auto Start", "Title Bar Clock", "Title Bar Res", "All Windows", "Show Sec", "Stay On Top",
                 "Show Hints", "BHints"],
     "Font": ["Style", "Color", "Font Name"],
+    "Quiet Hours": ["Quiet", "From", "To"],
 }
 
 

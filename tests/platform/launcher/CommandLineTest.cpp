@@ -1,5 +1,5 @@
 // Command lines split without a shell, and file names turned into paths by the slash rule.
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 #include <gtest/gtest.h>
 

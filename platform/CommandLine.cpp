@@ -1,5 +1,5 @@
 // Command lines without a shell: splitting into words and turning a file name into a path.
-#include "platform/launcher/CommandLine.h"
+#include "platform/CommandLine.h"
 
 namespace CommandLine {
 
