@@ -71,7 +71,9 @@ class AlarmEditorTest(ClockTestCase):
         self.clock.move_clock_to("2024-05-06 08:58:55")
         self.assertTrue(wait_for(lambda: self.display.windows(titled("Message Alarm!")), 30), self.clock.log_text())
         self.assertTrue(self.display.windows(titled("Alarm Setup")))
-        self.assertEqual(self.alarm_file_size(self.clock), 0)  # made empty at start-up, written at closing
+        # Made empty at start-up; the run's bookkeeping is written right after the run, with the typed
+        # alarm the editor saved.
+        self.assertTrue(wait_for(lambda: self.alarm_file_size(self.clock) == 13050, 20), self.clock.log_text())
 
         # Closing the editor (Return is its OK) runs the save point: all 50 slots.
         self.activate(editor)
