@@ -1,5 +1,5 @@
-// A hot key as the desktop's global shortcuts name it: the trigger format of the shortcuts
-// specification ("CTRL+ALT+t"), and the id the program gives a shortcut.
+// A hot key as the desktop's global shortcuts name it: the trigger text the desktop portal takes
+// ("CTRL+ALT+t"), and the id the program gives its shortcut.
 #pragma once
 
 #include "hotkey/KeyCode.h"
