@@ -90,14 +90,14 @@ class HotKeyTest(VoiceTestCase):
 
     def focus_the_chooser(self, window):
         """Opens the options dialog from the clock's speed bar and moves to the hot-key chooser: the
-        control before OK, the button after Help, so back from the first page's "Minute intervals"
-        past its check box and the page tabs."""
+        control before the speech button, so back from the first page's "Minute intervals" past its
+        check box, the page tabs, the buttons after Help and the speech button."""
         self.display.run(["xdotool", "mousemove", "--window", str(window), "13", "13", "click", "1"])
         dialog = wait_for(lambda: self.display.windows(titled("Program Options")), 15)
         self.assertTrue(dialog, "the options dialog did not open; log:\n" + self.clock.log_text())
         self.assertTrue(self.display.activate(dialog[0]))
         self.assertTrue(wait_for(lambda: self.active() == dialog[0], 5))
-        for key in ["alt+m"] + ["shift+Tab"] * 6:
+        for key in ["alt+m"] + ["shift+Tab"] * 7:
             self.press(key)
 
     def press_ok(self):
