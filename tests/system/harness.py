@@ -1,4 +1,5 @@
 """Runs the real clock on a virtual X display with a window manager, for the system tests."""
+import contextlib
 import fcntl
 import json
 import os
@@ -81,28 +82,16 @@ def wait_for(predicate, timeout=10.0, step=0.05):
     return predicate()
 
 
-_xserver_lock = None
-_xserver_users = 0
-
-
-def _hold_xserver_lock():
-    """One program's X servers at a time, whichever test run started them: window managers started
-    together on several displays now and then manage nothing. The lock is the checkout's when ctest
-    names one (several checkouts on one machine then test side by side), else the machine's."""
-    global _xserver_lock, _xserver_users
-    if _xserver_users == 0:
-        # One lock per checkout when the test runner names one, else one for the whole machine.
-        _xserver_lock = open(os.environ.get("HORAVOX_XSERVER_LOCK") or "/tmp/horavox-tests-xserver.lock", "a")
-        fcntl.flock(_xserver_lock, fcntl.LOCK_EX)
-    _xserver_users += 1
-
-
-def _release_xserver_lock():
-    global _xserver_lock, _xserver_users
-    _xserver_users -= 1
-    if _xserver_users == 0 and _xserver_lock:
-        _xserver_lock.close()
-        _xserver_lock = None
+@contextlib.contextmanager
+def xserver_start_turn():
+    """Starting X servers and window managers takes turns, whichever test run starts them: window
+    managers that came up together on several displays now and then managed nothing. Once a server's
+    window manager has managed a probe window the turn is over and the tests run side by side. The lock
+    is the checkout's when ctest names one (several checkouts on one machine then test side by side),
+    else the machine's."""
+    with open(os.environ.get("HORAVOX_XSERVER_LOCK") or "/tmp/horavox-tests-xserver.lock", "a") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        yield
 
 
 class Display:
@@ -110,7 +99,10 @@ class Display:
     1024 x 768 unless a size ("WxH") is given."""
 
     def __init__(self, size="1024x768", wm="openbox"):
-        _hold_xserver_lock()
+        with xserver_start_turn():
+            self.start(size, wm)
+
+    def start(self, size, wm):
         # A display number nobody holds: a server may hold a socket whose lock file is not visible here,
         # so both are checked, and a server that does not come up moves on to the next number.
         # Tests running at the same time hold a lock of their own on the number they try, so two of them
@@ -260,7 +252,6 @@ class Display:
         stop_processes(self.wm, self.xvfb)
         self.close_wm_log()
         self.claim.close()
-        _release_xserver_lock()
 
 
 class SoundServer:

@@ -15,7 +15,7 @@ import time
 import unittest
 
 import portal_desktop
-from harness import Clock, VoiceClips, _hold_xserver_lock, _release_xserver_lock, stop_processes, wait_for
+from harness import Clock, VoiceClips, stop_processes, wait_for, xserver_start_turn
 from portal_desktop import PortalDesktop, SessionBus
 
 PROGRAM = sys.argv.pop(1) if len(sys.argv) > 1 else "horavox"
@@ -28,7 +28,10 @@ class Weston:
     the first X11 client."""
 
     def __init__(self):
-        _hold_xserver_lock()
+        with xserver_start_turn():
+            self.start()
+
+    def start(self):
         self.folder = tempfile.mkdtemp(prefix="horavox-weston-")
         self.runtime = os.path.join(self.folder, "run")
         os.makedirs(self.runtime, mode=0o700)
@@ -76,7 +79,6 @@ class Weston:
     def close(self):
         stop_processes(self.proc)
         shutil.rmtree(self.folder, ignore_errors=True)
-        _release_xserver_lock()
 
 
 @unittest.skipUnless(shutil.which("weston") and os.path.exists(portal_desktop.BUS_LAUNCHER) and
