@@ -2,6 +2,7 @@
 #include "shell/mainwindow/AboutBox.h"
 
 #include "controls/ValueLabel.h"
+#include "controls/widgets/DesignScale.h"
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
@@ -88,7 +89,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     // Wide enough for the texts to wrap into a few lines, and for a long folder name.
     const int width =
-        std::max(440, folder->sizeHint().width() + 64 + 12 + 2 * layout->contentsMargins().left());
+        std::max(DesignScale(*this)(440), row->minimumSize().width() + 2 * layout->contentsMargins().left());
     setFixedSize(width,
                  layout->heightForWidth(width) > 0 ? layout->heightForWidth(width) : sizeHint().height());
     buttons->button(QDialogButtonBox::Ok)->setFocus();
