@@ -79,6 +79,8 @@ protected:
 
 private:
     void showTime(const QString &text);
+    // Gives the clock's one Tab stop to the display shown, the focus with it if the other had it.
+    void takeClockTabStop();
     void MeasureRoom();
     void FitClockFont(FitMode mode);
     void ScaleFrame(ScaleRounding rounding);
