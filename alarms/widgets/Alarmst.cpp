@@ -4,8 +4,8 @@
 
 #include "alarms/AlarmTable.h"
 #include "alarms/widgets/SpinEdit.h"
-#include "controls/ValueLabel.h"
 #include "controls/widgets/SpinButton.h"
+#include "controls/widgets/ValueLabel.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"
 #include "platform/SoundFormats.h"

@@ -14,12 +14,12 @@
 #include "core/settings/SettingsFile.h"
 #include "core/tick/ReadClock.h"
 #include "core/tick/TickSchedule.h"
-#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
-#include "platform/WindowDecorations.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
+#include "platform/qt/AccessibleRole.h"
+#include "platform/qt/WindowDecorations.h"
 #include "shell/mainwindow/MainWindowAccessible.h"
 
 #include <QApplication>

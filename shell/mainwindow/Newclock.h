@@ -7,7 +7,7 @@
 #include "core/tick/ClockFrame.h"
 #include "core/tick/TickSchedule.h"
 #include "placement/widgets/Placemnt.h"
-#include "platform/WallClockTimer.h"
+#include "platform/qt/WallClockTimer.h"
 
 #include <QElapsedTimer>
 #include <QRect>

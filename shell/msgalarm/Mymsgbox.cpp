@@ -2,8 +2,8 @@
 #include "shell/msgalarm/Mymsgbox.h"
 
 #include "controls/widgets/DesignScale.h"
-#include "platform/AccessibleRole.h"
 #include "platform/help/HelpContext.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include "core/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"
