@@ -70,7 +70,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
 
     ClockAccessible::install();
     TextAccessible::install();
-    MainWindowAccessible::install();
+    MainWindowAccessible::install(TMain::staticMetaObject);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));

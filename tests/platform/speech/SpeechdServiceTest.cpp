@@ -2,6 +2,7 @@
 // lines of the protocol as the test tells it: the end of a speech told after the text was taken, or
 // before the answer that took it reached the client, and a server that never takes the text.
 #include "platform/speech/SpeechdService.h"
+#include "tests/support/TestCoreApplication.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,15 +23,6 @@
 #include <thread>
 
 namespace {
-
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_speech";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv); // Qt's statics go first
-    return *instance;
-}
 
 // Runs the event loop until the speech is done, or for half a minute at most.
 void waitFor(const std::optional<std::string> &done)
@@ -160,7 +152,7 @@ private:
 
 TEST(SpeechdService, TheEndOfTheSpeechIsToldAtOnceInWhateverOrderTheServerSendsIt)
 {
-    app();
+    testCoreApplication();
     for (const Answer answer : {Answer::TakeThenEnd, Answer::EndThenTake}) {
         SCOPED_TRACE(answer == Answer::TakeThenEnd ? "taken, then ended" : "ended, then taken");
         FakeSpeechServer server(answer);
@@ -180,7 +172,7 @@ TEST(SpeechdService, TheEndOfTheSpeechIsToldAtOnceInWhateverOrderTheServerSendsI
 
 TEST(SpeechdService, AServerThatNeverTakesTheTextFailsTheAnnouncementAfterTheAnswerLimit)
 {
-    app();
+    testCoreApplication();
     FakeSpeechServer server(Answer::Never);
     ::setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
     SpeechdService service(std::chrono::milliseconds(300), std::chrono::minutes(5));
