@@ -2,7 +2,6 @@
 #include "shell/mainwindow/AboutBox.h"
 
 #include "controls/widgets/ValueLabel.h"
-#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/AppIcon.h"
@@ -28,7 +27,7 @@ QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(const std::string &dataFolder, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     HelpContext::set(this, HelpTopics::kAboutHelp);
@@ -59,7 +58,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
         "LicenceTerms", this);
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
-    auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
+    auto *folder = textLabel(QString::fromStdString(dataFolder), "DataFolder", this);
     ValueLabel::set(folder, QStringLiteral("Data folder"));
     folder->setWordWrap(false);
 
