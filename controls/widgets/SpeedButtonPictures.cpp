@@ -1,7 +1,6 @@
 // Each picture is 18 × 18 logical pixels, in the bar's text colour with one accent colour.
 #include "controls/widgets/SpeedButtonPictures.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -80,19 +79,38 @@ void drawTimers(QPainter &p)
     p.drawPath(sand);
 }
 
-void drawLetterInCircle(QPainter &p, const QColor &fill, const QString &letter)
+void drawCircle(QPainter &p, const QColor &fill)
 {
     p.setPen(QPen(fill.darker(150), 1));
     p.setBrush(fill);
     p.drawEllipse(QPointF(9, 9), 7.5, 7.5);
-    // The desktop's own font, which the window has loaded already: a family the desktop lacks (such
-    // as Arial on most Linux systems) costs a search through every installed font at start-up.
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(1.5, 1.5, 15, 15), Qt::AlignCenter, letter);
+}
+
+// The letters are drawn as lines rather than text: a bold face of the desktop's font is a font
+// loaded for two tiny pictures (a font match and its fallbacks, a face opened) before the main
+// window can show.
+void drawInformation(QPainter &p)
+{
+    drawCircle(p, QColor(40, 110, 200));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, 5.3), 1.35, 1.35);
+    p.drawRoundedRect(QRectF(7.9, 7.6, 2.2, 6.2), 0.5, 0.5);
+}
+
+void drawQuestion(QPainter &p)
+{
+    drawCircle(p, QColor(40, 150, 80));
+    QPainterPath hook;
+    hook.moveTo(6.4, 6.9);
+    hook.cubicTo(6.4, 3.9, 11.6, 3.9, 11.6, 6.7);
+    hook.cubicTo(11.6, 8.6, 9, 8.6, 9, 10.6);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, 13.4), 1.25, 1.25);
 }
 
 void drawExit(QPainter &p)
@@ -132,10 +150,10 @@ QIcon speedButtonPicture(SpeedPicture picture, qreal devicePixelRatio)
         drawTimers(p);
         break;
     case SpeedPicture::About:
-        drawLetterInCircle(p, QColor(40, 110, 200), QStringLiteral("i"));
+        drawInformation(p);
         break;
     case SpeedPicture::Help:
-        drawLetterInCircle(p, QColor(40, 150, 80), QStringLiteral("?"));
+        drawQuestion(p);
         break;
     case SpeedPicture::Exit:
         drawExit(p);
