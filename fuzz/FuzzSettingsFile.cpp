@@ -16,7 +16,7 @@
 namespace {
 
 // What the loader did to the window while it read.
-struct Host : SettingsLoadHost
+struct Host : SettingsLoadView, SettingsLoadHost
 {
     int analog = 0, hotKeys = 0, balloons = 0, speedBarHidden = 0;
     std::vector<TColor> hands, back, face;
@@ -41,7 +41,7 @@ Loaded load(SettingsFile &file)
 {
     Loaded l;
     try {
-        file.load(l.settings, l.hotKey, l.host);
+        file.load(l.settings, l.hotKey, l.host, l.host);
     } catch (const EConvertError &e) {
         l.error = e.what();
     }

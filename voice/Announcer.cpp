@@ -2,9 +2,9 @@
 #include "voice/Announcer.h"
 
 #include "platform/SpeechService.h"
+#include "voice/QuietHours.h"
 #include "voice/TimePhrases.h"
 
-#include <cstdio>
 #include <string>
 
 bool IntervalDue(int HowOften, int minute)
@@ -101,9 +101,7 @@ std::string Announcer::spokenText(const std::string &language, int hour, int min
         if (std::string text = m_shortTime(language, hour, minute); !text.empty())
             return text;
     }
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d:%02d", hour % 24, minute % 60);
-    return text;
+    return ClockTimeText(hour * 60 + minute);
 }
 
 bool Announcer::speakTimeOfDay(int hour, int minute, const VoiceSettings &settings,

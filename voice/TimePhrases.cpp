@@ -227,41 +227,46 @@ std::string regionOf(std::string_view code)
     return region;
 }
 
-} // namespace
-
-std::string TimePhrases::primaryLanguage(std::string_view code)
+// The languages of the table, by their primary code; Portuguese also looks at the region.
+struct Sayer
 {
-    return ::primaryLanguage(code);
+    const char *code;
+    std::string (*say)(std::string_view language, int hour, int minute);
+};
+
+constexpr Sayer kSayers[] = {
+    {"en", [](std::string_view, int h, int m) { return english(h, m); }},
+    {"de", [](std::string_view, int h, int m) { return german(h, m); }},
+    {"fr", [](std::string_view, int h, int m) { return french(h, m); }},
+    {"es", [](std::string_view, int h, int m) { return spanish(h, m); }},
+    {"it", [](std::string_view, int h, int m) { return italian(h, m); }},
+    {"nl", [](std::string_view, int h, int m) { return dutch(h, m); }},
+    {"pt", [](std::string_view code, int h, int m) { return portuguese(h, m, regionOf(code) == "PT"); }},
+};
+
+const Sayer *sayerOf(std::string_view language)
+{
+    const std::string primary = primaryLanguage(language);
+    for (const Sayer &sayer : kSayers) {
+        if (primary == sayer.code)
+            return &sayer;
+    }
+    return nullptr;
 }
+
+} // namespace
 
 bool TimePhrases::knows(std::string_view language)
 {
-    const std::string primary = primaryLanguage(language);
-    for (const char *known : {"en", "de", "fr", "es", "it", "nl", "pt"}) {
-        if (primary == known)
-            return true;
-    }
-    return false;
+    return sayerOf(language) != nullptr;
 }
 
 std::optional<std::string> TimePhrases::phrase(std::string_view language, int hour, int minute)
 {
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    const std::string primary = primaryLanguage(language);
-    if (primary == "en")
-        return english(hour, minute);
-    if (primary == "de")
-        return german(hour, minute);
-    if (primary == "fr")
-        return french(hour, minute);
-    if (primary == "es")
-        return spanish(hour, minute);
-    if (primary == "it")
-        return italian(hour, minute);
-    if (primary == "nl")
-        return dutch(hour, minute);
-    if (primary == "pt")
-        return portuguese(hour, minute, regionOf(language) == "PT");
-    return std::nullopt;
+    const Sayer *sayer = sayerOf(language);
+    if (!sayer)
+        return std::nullopt;
+    return sayer->say(language, hour, minute);
 }

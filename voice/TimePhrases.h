@@ -8,9 +8,6 @@
 class TimePhrases
 {
 public:
-    // The language part of a code: "de" from "de_AT.UTF-8", "pt-BR" or "DE"; "" for none.
-    static std::string primaryLanguage(std::string_view code);
-
     // Whether the table has the language (the primary part of the code decides).
     static bool knows(std::string_view language);
 

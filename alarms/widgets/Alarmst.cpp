@@ -4,8 +4,8 @@
 
 #include "alarms/AlarmTable.h"
 #include "alarms/widgets/SpinEdit.h"
-#include "controls/ValueLabel.h"
 #include "controls/widgets/SpinButton.h"
+#include "controls/widgets/ValueLabel.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"
 #include "platform/SoundFormats.h"
@@ -248,15 +248,16 @@ void TAlarmSet::buildUpperPanel()
     Panel1->setLineWidth(2);
     Panel1->setGeometry(design(9, 8, 424, 197));
 
-    Active =
-        captioned<QCheckBox>(Panel1, "Active", "A&ctive", "Activate this alarm", HelpTopics::kAlarmActiveHelp, design(9, 3, 63, 17));
+    Active = captioned<QCheckBox>(Panel1, "Active", "A&ctive", "Activate this alarm",
+                                  HelpTopics::kAlarmActiveHelp, design(9, 3, 63, 17));
     StartMin = captioned<QCheckBox>(Panel1, "StartMin", "Run &Minimized", "Run program in Minimized state",
                                     HelpTopics::kRunMinimizedHelp, design(75, 3, 117, 17));
-    Button1 = captioned<QPushButton>(Panel1, "Button1", "&Browse", "Browse program file names", HelpTopics::kAlarmBrowseHelp,
-                                     design(8, 24, 62, 25));
+    Button1 = captioned<QPushButton>(Panel1, "Button1", "&Browse", "Browse program file names",
+                                     HelpTopics::kAlarmBrowseHelp, design(8, 24, 62, 25));
     Button1->setFocusPolicy(Qt::ClickFocus); // not a tab stop; Alt+B reaches it
     Button1->setAutoDefault(false);
-    AlarmText = described(new QLineEdit(Panel1), {}, "File Name / Message / Program Command", HelpTopics::kAlarmTextHelp);
+    AlarmText = described(new QLineEdit(Panel1), {}, "File Name / Message / Program Command",
+                          HelpTopics::kAlarmTextHelp);
     AlarmText->setObjectName(QStringLiteral("AlarmText"));
     AlarmText->setGeometry(design(76, 25, 338, 20));
     AlarmText->setMaxLength(100);
@@ -292,8 +293,8 @@ void TAlarmSet::buildUpperPanel()
     Bevel1->setGeometry(design(174, 56, 83, 18));
     Bevel1->lower();
 
-    CTimeActive = captioned<QCheckBox>(Panel1, "CTimeActive", "Sto&p", "Set a stopping time", HelpTopics::kStartStopTimeHelp,
-                                       design(280, 58, 50, 17));
+    CTimeActive = captioned<QCheckBox>(Panel1, "CTimeActive", "Sto&p", "Set a stopping time",
+                                       HelpTopics::kStartStopTimeHelp, design(280, 58, 50, 17));
     Bevel2 = bevel(Panel1, "Bevel2");
     Bevel2->setGeometry(design(332, 56, 84, 18));
     buildTimeFields({CTimeHour, Edit3, CtimeMin, CTimeAP, CTimeCtrl},
@@ -323,11 +324,14 @@ void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> 
         w->setGeometry(
             design(x[static_cast<std::size_t>(i)], 57, width[static_cast<std::size_t>(i)], i == 4 ? 16 : 15));
     };
-    f.hour = described(flatEdit(Panel1, names[0], "12"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
+    f.hour =
+        described(flatEdit(Panel1, names[0], "12"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
     f.separator = separator(Panel1, names[1], ":");
     HelpContext::set(f.separator, HelpTopics::kStartStopTimeHelp);
-    f.minute = described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
-    f.ampm = described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
+    f.minute =
+        described(flatEdit(Panel1, names[2], "00"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
+    f.ampm =
+        described(flatEdit(Panel1, names[3], "pm"), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
     f.spin = described(new TSpinButton(Panel1), {}, QLatin1String(hint), HelpTopics::kStartStopTimeHelp);
     const std::array<QWidget *, 5> widgets = {f.hour, f.separator, f.minute, f.ampm, f.spin};
     for (int i = 0; i < 5; ++i)
@@ -336,8 +340,8 @@ void TAlarmSet::buildTimeFields(TimeFields f, const std::array<const char *, 5> 
 
 void TAlarmSet::buildKindRows()
 {
-    OnceBtn = captioned<QRadioButton>(Panel1, "OnceBtn", "&Once", "Set for one time only", HelpTopics::kOnceHelp,
-                                      design(8, 97, 65, 17));
+    OnceBtn = captioned<QRadioButton>(Panel1, "OnceBtn", "&Once", "Set for one time only",
+                                      HelpTopics::kOnceHelp, design(8, 97, 65, 17));
     Bevel4 = bevel(Panel1, "Bevel4");
     Bevel4->setGeometry(design(85, 95, 97, 18));
     AMonth = described(flatEdit(Panel1, "AMonth", "12"), {}, "Date to run alarm", HelpTopics::kOnceHelp);
@@ -361,33 +365,34 @@ void TAlarmSet::buildKindRows()
         edit->setAccessibleDescription(QLatin1String(part));
     ADayName = label(Panel1, "ADayName", "DayName", design(190, 97, 55, 13));
     HelpContext::set(ADayName, HelpTopics::kOnceHelp);
-    TodayBtn = captioned<QPushButton>(Panel1, "TodayBtn", "&Today", "", HelpTopics::kOnceHelp, design(275, 94, 64, 22));
+    TodayBtn = captioned<QPushButton>(Panel1, "TodayBtn", "&Today", "", HelpTopics::kOnceHelp,
+                                      design(275, 94, 64, 22));
     TodayBtn->setAccessibleDescription(QStringLiteral("Set for today's date"));
     TodayBtn->setAutoDefault(false);
 
-    RecursBtn = captioned<QRadioButton>(Panel1, "RecursBtn", "&Recurs", "set recurring times", HelpTopics::kRecursHelp,
-                                        design(8, 123, 71, 17));
+    RecursBtn = captioned<QRadioButton>(Panel1, "RecursBtn", "&Recurs", "set recurring times",
+                                        HelpTopics::kRecursHelp, design(8, 123, 71, 17));
     RecursWhich = dropDown(Panel1, "RecursWhich", {"every", "1st", "2nd", "3rd", "4th", "last"},
                            "Which of the days", HelpTopics::kRecursHelp, design(86, 119, 98, 20));
     RecursDay = dropDown(Panel1, "RecursDay", kWeekdays + QStringList{"Weekday", "Weekend"}, "Recurring day",
                          HelpTopics::kRecursHelp, design(197, 119, 104, 20));
 
-    EveryBtn = captioned<QRadioButton>(Panel1, "EveryBtn", "&Every", "Set for intervals", HelpTopics::kEveryHelp,
-                                       design(8, 147, 66, 17));
+    EveryBtn = captioned<QRadioButton>(Panel1, "EveryBtn", "&Every", "Set for intervals",
+                                       HelpTopics::kEveryHelp, design(8, 147, 66, 17));
     EveryMin = new SpinEdit(Panel1);
     EveryMin->setObjectName(QStringLiteral("EveryMin"));
     EveryMin->setAccessibleName(QStringLiteral("Interval"));
     HelpContext::set(EveryMin, HelpTopics::kEveryHelp);
     EveryMin->setGeometry(design(86, 143, 41, 22));
     EveryMin->edit()->setText(QStringLiteral("1"));
-    EveryInterval = dropDown(Panel1, "EveryInterval", {"minutes", "hours"}, "Interval unit", HelpTopics::kEveryHelp,
-                             design(137, 144, 89, 20));
+    EveryInterval = dropDown(Panel1, "EveryInterval", {"minutes", "hours"}, "Interval unit",
+                             HelpTopics::kEveryHelp, design(137, 144, 89, 20));
     Label6 = label(Panel1, "Label6", "on", design(233, 148, 15, 13));
     EveryDay = dropDown(Panel1, "EveryDay", kWeekdays + QStringList{"Everyday", "Weekdays", "Weekends"},
                         "Interval days", HelpTopics::kEveryHelp, design(257, 144, 105, 20));
 
-    DailyBtn = captioned<QRadioButton>(Panel1, "DailyBtn", "Dail&y", "Set a Daily alarm", HelpTopics::kDailyHelp,
-                                       design(8, 173, 61, 17));
+    DailyBtn = captioned<QRadioButton>(Panel1, "DailyBtn", "Dail&y", "Set a Daily alarm",
+                                       HelpTopics::kDailyHelp, design(8, 173, 61, 17));
     Bevel3 = bevel(Panel1, "Bevel3");
     Bevel3->setGeometry(design(225, 169, 196, 22));
     Label3 = label(Panel1, "Label3", "Next:", design(229, 172, 31, 13));
@@ -407,9 +412,10 @@ void TAlarmSet::buildButtonsAndList()
         return b;
     };
     Button5 = button("Button5", "&New", "Add new alarm", HelpTopics::kNewAlarmHelp, design(435, 6, 73, 29));
-    Button4 = button("Button4", "&Delete", "Delete current alarm", HelpTopics::kDeleteAlarmHelp, design(435, 36, 73, 29));
-    SaveAlarmBtn =
-        button("SaveAlarmBtn", "&Save", "Save current alarm settings", HelpTopics::kSaveAlarmHelp, design(435, 66, 73, 29));
+    Button4 = button("Button4", "&Delete", "Delete current alarm", HelpTopics::kDeleteAlarmHelp,
+                     design(435, 36, 73, 29));
+    SaveAlarmBtn = button("SaveAlarmBtn", "&Save", "Save current alarm settings", HelpTopics::kSaveAlarmHelp,
+                          design(435, 66, 73, 29));
     BitBtn1 = button("BitBtn1", "OK", "", 0, design(436, 147, 73, 29));
     BitBtn1->setIcon(checkMarkIcon());
     BitBtn1->setDefault(true);

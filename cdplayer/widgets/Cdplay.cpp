@@ -7,13 +7,13 @@
 #include "cdplayer/widgets/Playl.h"
 #include "controls/widgets/Ledgadgt.h"
 #include "placement/widgets/Placemnt.h"
-#include "platform/AccessibleRole.h"
 #include "platform/ErrorSink.h"
 #include "platform/HelpDesk.h"
 #include "platform/Profile.h"
-#include "platform/ToolWindowKeys.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
+#include "platform/qt/AccessibleRole.h"
+#include "platform/qt/ToolWindowKeys.h"
 
 #include <QCloseEvent>
 #include <QConicalGradient>

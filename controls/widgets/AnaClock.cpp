@@ -2,6 +2,7 @@
 #include "controls/widgets/AnaClock.h"
 
 #include "controls/widgets/ColorResolve.h"
+#include "controls/widgets/FocusMark.h"
 #include "controls/widgets/PaintNow.h"
 #include "platform/Clock.h"
 
@@ -334,6 +335,12 @@ void TAnalogClock::drawFace(QPainter &painter, const TimeParts &t) const
         std::transform(hand.begin(), hand.end(), points, toQPoint);
         painter.drawPolygon(points, 5);
     }
+    // The focus mark is part of the picture, so that the second hand passing over it restores it.
+    if (hasFocus()) {
+        const int width = FocusMark::lineWidth(*this, m_ratio);
+        FocusMark::paint(painter, QRect(0, 0, g.background.right, g.background.bottom).adjusted(width, width, -width, -width),
+                         width);
+    }
 }
 
 void TAnalogClock::paintEvent(QPaintEvent *event)
@@ -400,6 +407,18 @@ void TAnalogClock::hideEvent(QHideEvent *event)
     m_onScreen = false;
     armTimer();
     QWidget::hideEvent(event);
+}
+
+void TAnalogClock::focusInEvent(QFocusEvent *event)
+{
+    invalidateFace();
+    QWidget::focusInEvent(event);
+}
+
+void TAnalogClock::focusOutEvent(QFocusEvent *event)
+{
+    invalidateFace();
+    QWidget::focusOutEvent(event);
 }
 
 void TAnalogClock::mousePressEvent(QMouseEvent *event)

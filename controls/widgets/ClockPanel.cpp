@@ -4,6 +4,7 @@
 // changed are drawn again, and at once, without a round through the event loop.
 #include "controls/widgets/ClockPanel.h"
 
+#include "controls/widgets/FocusMark.h"
 #include "controls/widgets/PaintNow.h"
 
 #include <QFontMetrics>
@@ -303,6 +304,9 @@ void ClockPanel::paintPanel(QPainter &p, const QRect &dirty) const
         p.setFont(m_drawFont);
         p.drawText(text.origin, m_text);
     }
+    // Over the text, so that a second's glyphs drawn again leave the mark whole.
+    if (hasFocus())
+        FocusMark::paint(p, r.adjusted(1, 1, -1, -1), FocusMark::lineWidth(*this));
 }
 
 void ClockPanel::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,8 @@
 // The palette roles that stand for the old desktop's system colours.
 #include "controls/widgets/ColorResolve.h"
 
+#include "common/Contrast.h"
+
 #include <array>
 
 namespace {
@@ -59,4 +61,19 @@ TColor colorToRgbValue(TColor c, const QPalette &palette)
 {
     const QColor q = ColorToRGB(c, palette);
     return rgbColor(q.red(), q.green(), q.blue());
+}
+
+QColor readableOn(const QColor &preferred, const QColor &background, double minimum,
+                  std::initializer_list<QColor> alternatives)
+{
+    const auto value = [](const QColor &c) { return TColor(c.red() | (c.green() << 8) | (c.blue() << 16)); };
+    const TColor want = value(preferred), on = value(background);
+    if (contrastRatio(want, on) >= minimum)
+        return preferred;
+    for (const QColor &c : alternatives) {
+        if (contrastRatio(value(c), on) >= minimum)
+            return c;
+    }
+    const TColor chosen = readableColor(want, on, minimum);
+    return QColor(chosen & 0xFF, (chosen >> 8) & 0xFF, (chosen >> 16) & 0xFF);
 }

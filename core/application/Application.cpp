@@ -64,9 +64,16 @@ Application::~Application()
     MacroSet1.UninstallHook();
 }
 
+void Application::setWindows(WindowRegister *windows)
+{
+    m_windows = windows;
+    m_alarmActions.setWindows(windows);
+}
+
 void Application::FormCreate(ClockView &view)
 {
     m_view = &view;
+    m_tick.setView(&view);
     m_closing.attach(&view);
     // A hook that cannot be installed is said once the window is up, and the creation goes on: the
     // settings and alarms are loaded and the alarms fire, only the hot key is missing.
@@ -85,7 +92,7 @@ void Application::FormCreate(ClockView &view)
                 "The settings file " + m_state.profile.path() +
                 " could not be read: " + m_state.profile.loadErrorText() +
                 ". The clock runs with its default settings and does not write that file.");
-        m_state.settingsFile.load(m_state.settings, m_state.hotKey, *this);
+        m_state.settingsFile.load(m_state.settings, m_state.hotKey, view, *this);
         m_state.voiceChoiceFile.load(m_state.speech, m_state.quiet, m_startupNotices);
         view.ApplyDisplaySettings(DisplayForm::Creation);
         if (m_windows)
@@ -109,6 +116,7 @@ void Application::FormCreate(ClockView &view)
 void Application::detachView()
 {
     m_view = nullptr;
+    m_tick.setView(nullptr);
     m_closing.attach(nullptr);
 }
 
@@ -220,12 +228,6 @@ void Application::reportError(const std::string &text)
         m_windows->showError(text);
 }
 
-void Application::openCdPlayer()
-{
-    if (m_windows)
-        m_windows->openCdPlayer();
-}
-
 bool Application::needsEverySecond() const
 {
     // The analog face moves its own second hand, and the desktop tells of other free resources: the
@@ -254,12 +256,6 @@ void Application::titleBarOptionsChanged()
         restoreTitleBar();
 }
 
-void Application::setClockText(const std::string &text)
-{
-    if (m_view)
-        m_view->setClockText(text);
-}
-
 void Application::titleBarStep(const std::string &displayText)
 {
     m_titleBar.TitleBarStep(displayText);
@@ -270,21 +266,9 @@ void Application::titleBarDisplayStep()
     m_titleBar.DisplayStep();
 }
 
-void Application::shrinkClockFont()
-{
-    if (m_view)
-        m_view->shrinkClockFont();
-}
-
 void Application::tickFinished()
 {
     m_closing.tickFinished();
-}
-
-void Application::showAnalogClock()
-{
-    if (m_view)
-        m_view->showAnalogClock();
 }
 
 void Application::registerHotKey()
@@ -306,36 +290,6 @@ void Application::switchBalloonHintsOn()
     // "Show Hints" is read just before, so the balloons come on as the hints are set now.
     if (m_windows)
         m_windows->setHints(m_state.settings.ShowHints, true);
-}
-
-void Application::setAnalogHandsColor(TColor color)
-{
-    if (m_view)
-        m_view->setAnalogHandsColor(color);
-}
-
-void Application::setAnalogBackColor(TColor color)
-{
-    if (m_view)
-        m_view->setAnalogBackColor(color);
-}
-
-void Application::setAnalogFaceColor(TColor color)
-{
-    if (m_view)
-        m_view->setAnalogFaceColor(color);
-}
-
-void Application::hideSpeedBar()
-{
-    if (m_view)
-        m_view->hideSpeedBar();
-}
-
-void Application::openMessageAlarm(const std::string &text, const std::string &waveFile)
-{
-    if (m_windows)
-        m_windows->openMessageAlarm(text, waveFile);
 }
 
 void Application::runDosLine(const std::string &program, const std::string &parameters)

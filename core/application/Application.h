@@ -79,8 +79,9 @@ public:
     AlarmActions &alarmActions() { return m_alarmActions; }
     AlarmPasses &alarmPasses() { return m_alarmPasses; }
 
-    // The widgets side: the windows the program opens, and the error box.
-    void setWindows(WindowRegister *windows) { m_windows = windows; }
+    // The widgets side: the windows the program opens, and the error box. The alarm actions open
+    // theirs in it directly.
+    void setWindows(WindowRegister *windows);
     WindowRegister *windows() const { return m_windows; }
 
     // The main window's creation steps in their order, the window doing its own through the view.
@@ -135,25 +136,16 @@ public:
     void restoreTitleBar() override;
 
 private:
-    // TickHost
-    void setClockText(const std::string &text) override;
-    void shrinkClockFont() override;
+    // TickHost (the tick shows its text in the view directly)
     void tickFinished() override;
     void titleBarStep(const std::string &displayText) override;
     void titleBarDisplayStep() override;
-    // SettingsLoadHost
-    void showAnalogClock() override;
+    // SettingsLoadHost (the loader's display steps go to the view directly)
     void registerHotKey() override;
     void switchBalloonHintsOn() override;
-    void setAnalogHandsColor(TColor color) override;
-    void setAnalogBackColor(TColor color) override;
-    void setAnalogFaceColor(TColor color) override;
-    void hideSpeedBar() override;
     // The hot key's errors at start-up are said once the window is up; loading goes on.
     void startupNotice(const std::string &text);
-    // AlarmHost
-    void openMessageAlarm(const std::string &text, const std::string &waveFile) override;
-    void openCdPlayer() override;
+    // AlarmHost (the alarm's windows come from the register directly)
     void runDosLine(const std::string &program, const std::string &parameters) override;
     // CloseSequence::Host
     bool tickBusy() const override { return m_tick.busy(); }

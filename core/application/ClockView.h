@@ -3,21 +3,16 @@
 #pragma once
 
 #include "core/application/ClosingWindow.h"
-#include "core/settings/SettingsLoadHost.h"
-
-#include <string>
+#include "core/settings/SettingsLoadView.h"
+#include "core/tick/TickView.h"
 
 // The two forms of applying the display settings: at the window's creation, and after the options
 // dialog's OK (which also switches digital/analog, the analog colours and the stay-on-top flag).
 enum class DisplayForm { Creation, Options };
 
-class ClockView : public SettingsLoadHost, public ClosingWindow
+class ClockView : public TickView, public SettingsLoadView, public ClosingWindow
 {
 public:
-    // The clock panel's text.
-    virtual void setClockText(const std::string &text) = 0;
-    // MeasureRoom, then FitClockFont in its shrink-only form.
-    virtual void shrinkClockFont() = 0;
     virtual void ApplyDisplaySettings(DisplayForm form) = 0;
     // The window stays above the others, or not; it keeps its place and its title-bar state.
     virtual void setStayOnTop(bool onTop) = 0;

@@ -1,12 +1,13 @@
 // The program's windows as the application object opens them; the widgets side implements it.
 #pragma once
 
+#include "core/firing/AlarmWindows.h"
 #include "platform/HelpDesk.h"
 
 #include <functional>
 #include <string>
 
-class WindowRegister : public HelpDesk
+class WindowRegister : public HelpDesk, public AlarmWindows
 {
 public:
     virtual ~WindowRegister() = default;
@@ -15,11 +16,11 @@ public:
     // The options dialog and the alarm editor are window-modal to the main window.
     virtual void openOptions() = 0;
     virtual void openAlarmEditor() = 0;
-    virtual void openCdPlayer() = 0;
+    void openCdPlayer() override = 0;
     // A new window each time; any number may be open.
     virtual void openTimerUp() = 0;
     virtual void openTimerDown() = 0;
-    virtual void openMessageAlarm(const std::string &text, const std::string &waveFile) = 0;
+    void openMessageAlarm(const std::string &text, const std::string &waveFile) override = 0;
     virtual void openAbout() = 0;
     // The help window at the topic of a help context number.
     void showHelp(int context) override = 0;

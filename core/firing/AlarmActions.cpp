@@ -84,7 +84,8 @@ void AlarmActions::fireActions(TAlarmRec &slot)
         cdromLine(slot, text);
         break;
     case AlarmLine::Message:
-        m_host.openMessageAlarm(text.text(), slot.WaveFile.str());
+        if (m_windows)
+            m_windows->openMessageAlarm(text.text(), slot.WaveFile.str());
         break;
     }
 }
@@ -166,7 +167,8 @@ void AlarmActions::cdromLine(const TAlarmRec &slot, const AlarmText &text)
         m_cdPlayer.StartMode = CdPlayerState::Shuffle;
     if (text.hasKeyWord("PLAYLIST"))
         m_cdPlayer.StartMode = CdPlayerState::PlayList;
-    m_host.openCdPlayer();
+    if (m_windows)
+        m_windows->openCdPlayer();
 }
 
 void AlarmActions::stopActions(TAlarmRec &slot)

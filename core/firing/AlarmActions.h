@@ -5,6 +5,7 @@
 #include "cdplayer/CdPlayerState.h"
 #include "core/firing/AlarmHost.h"
 #include "core/firing/AlarmText.h"
+#include "core/firing/AlarmWindows.h"
 #include "core/settings/SettingsKey.h"
 #include "core/settings/TClockSettings.h"
 #include "platform/Desktop.h"
@@ -20,6 +21,9 @@ public:
     // settingChanged is told each settings key a CMD line changed, so that the next save point writes it.
     AlarmActions(TClockSettings &settings, CdPlayerState &cdPlayer, Sound &sound, Launcher &launcher,
                  Desktop &desktop, AlarmHost &host, std::function<void(SettingsKey)> settingChanged);
+
+    // The windows a message alarm or a CDROM line opens (nullptr: none yet; the alarm opens none).
+    void setWindows(AlarmWindows *windows) { m_windows = windows; }
 
     // The run of a due alarm, after the tick has set its StopAt and NextRun.
     void fireActions(TAlarmRec &slot);
@@ -53,5 +57,6 @@ private:
     Launcher &m_launcher;
     Desktop &m_desktop;
     AlarmHost &m_host;
+    AlarmWindows *m_windows = nullptr;
     std::function<void(SettingsKey)> m_settingChanged;
 };

@@ -1,4 +1,5 @@
-// What the alarm actions ask of the main window: the windows they open and the program run outside it.
+// What the alarm actions ask of the application around them: the program run outside the clock and
+// the errors to say. The windows an alarm opens come from its AlarmWindows.
 #pragma once
 
 #include <string>
@@ -7,14 +8,6 @@ class AlarmHost
 {
 public:
     virtual ~AlarmHost() = default;
-
-    // A new message alarm window (TMsgAlrm) with the alarm's sound ("NONE" for none) and its text.
-    // Each call opens a window of its own; earlier ones stay open.
-    virtual void openMessageAlarm(const std::string &text, const std::string &waveFile) = 0;
-
-    // Opens the CD player: an open one is shown and restored to normal size, otherwise it is created
-    // and shown (not modal). Its poll then carries out the request the alarm set.
-    virtual void openCdPlayer() = 0;
 
     // A DOS line: save, start the waiter that runs the program (parameters split into words, no
     // shell) and starts the clock again, then close. When the waiter cannot be started, nothing

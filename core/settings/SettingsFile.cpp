@@ -100,7 +100,8 @@ std::optional<FontStyleBits> FontStyleOf(const std::string &style)
 
 SettingsFile::SettingsFile(Profile &profile) : m_profile(profile) {}
 
-void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadHost &host)
+void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadView &view,
+                        SettingsLoadHost &host)
 {
     m_read.reset();
     m_changed.reset();
@@ -125,7 +126,7 @@ void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadH
 
     s.Digital = flag(kDisplay, "Digital", "True", SettingsKey::Digital);
     if (!s.Digital)
-        host.showAnalogClock();
+        view.showAnalogClock();
     s.PlayVoice = flag(kVoice, "Play Voice", "True", SettingsKey::PlayVoice);
     s.HowOften = static_cast<std::int16_t>(number(kVoice, "HowOften", 1, SettingsKey::HowOften));
     hotKey.UseHotKey = flag(kVoice, "UseHotKey", "True", SettingsKey::UseHotKey);
@@ -146,13 +147,13 @@ void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadH
     if (s.BHints)
         host.switchBalloonHintsOn();
     s.FontColor = colour(kFont, "Color", "8388608", SettingsKey::FontColor);
-    host.setAnalogHandsColor(s.FontColor);
+    view.setAnalogHandsColor(s.FontColor);
     s.FontName = cutChars(text(kFont, "Font Name", "Times New Roman", SettingsKey::FontName), kFontNameChars);
     s.FontStyle = cutChars(text(kFont, "Style", "Regular", SettingsKey::FontStyle), kFontStyleChars);
     s.DisplayColor = colour(kDisplay, "Color", "12632256", SettingsKey::DisplayColor);
-    host.setAnalogBackColor(s.DisplayColor);
+    view.setAnalogBackColor(s.DisplayColor);
     s.FaceColor = colour(kDisplay, "FaceColor", "16777215", SettingsKey::FaceColor);
-    host.setAnalogFaceColor(s.FaceColor);
+    view.setAnalogFaceColor(s.FaceColor);
     s.BevelOuter = static_cast<std::int16_t>(number(kDisplay, "BevelOuter", 2, SettingsKey::BevelOuter));
     s.BevelInner = static_cast<std::int16_t>(number(kDisplay, "BevelInner", 0, SettingsKey::BevelInner));
     s.BevelWidth = static_cast<std::int16_t>(number(kDisplay, "BevelWidth", 2, SettingsKey::BevelWidth));
@@ -160,7 +161,7 @@ void SettingsFile::load(TClockSettings &s, HotKeySettings &hotKey, SettingsLoadH
     // Only the exact text "False" hides the speed bar; the toggle then leaves SpeedBar false.
     if (text(kDisplay, "SpeedBar", "True", SettingsKey::SpeedBar) == "False") {
         s.SpeedBar = false;
-        host.hideSpeedBar();
+        view.hideSpeedBar();
     } else {
         s.SpeedBar = true;
     }

@@ -3,6 +3,7 @@
 
 #include "core/settings/SettingsKey.h"
 #include "core/settings/SettingsLoadHost.h"
+#include "core/settings/SettingsLoadView.h"
 #include "core/settings/TClockSettings.h"
 
 #include <bitset>
@@ -18,9 +19,11 @@ class SettingsFile
 public:
     explicit SettingsFile(Profile &profile);
 
-    // Reads every key in the loader's order, doing at once what the loader does while reading.
+    // Reads every key in the loader's order, doing at once what the loader does while reading: to the
+    // main window (view) and to the application (host), in that one order.
     // A colour that is not an integer throws EConvertError, and the keys after it stay unread.
-    void load(TClockSettings &settings, HotKeySettings &hotKey, SettingsLoadHost &host);
+    void load(TClockSettings &settings, HotKeySettings &hotKey, SettingsLoadView &view,
+              SettingsLoadHost &host);
 
     // Writes every key in the save order into the profile (in memory; the caller saves the file).
     // A key that was never read keeps its stored text until its value is set (markChanged), so a

@@ -1,17 +1,11 @@
-// What the settings loader does to the window while it reads: the steps that cannot wait for the end.
+// What the settings loader has the application do while it reads: the hot key and the balloon hints,
+// each as soon as its key is read. The window's steps go to its SettingsLoadView.
 #pragma once
-
-#include "common/TColor.h"
 
 class SettingsLoadHost
 {
 public:
     virtual ~SettingsLoadHost() = default;
-    virtual void showAnalogClock() {}
     virtual void registerHotKey() {}
     virtual void switchBalloonHintsOn() {}
-    virtual void setAnalogHandsColor(TColor) {}
-    virtual void setAnalogBackColor(TColor) {}
-    virtual void setAnalogFaceColor(TColor) {}
-    virtual void hideSpeedBar() {}
 };

@@ -4,6 +4,7 @@
 
 #include "core/tick/TickAlarms.h"
 #include "core/tick/TickHost.h"
+#include "core/tick/TickView.h"
 #include "platform/Clock.h"
 #include "voice/Announcer.h"
 #include "voice/QuietHours.h"
@@ -36,7 +37,8 @@ void ClockTick::Timer1Timer()
     // 3. The digital text: every second with seconds shown, else once a minute; the decorated title with it.
     if (m_settings.ShowSec || newMinute || m_settings.ShowSec != LastShowSec) {
         LastShowSec = m_settings.ShowSec;
-        m_host.setClockText(ReadClock(m_clock.Now(), m_settings.ShowSec).text);
+        if (m_view)
+            m_view->setClockText(ReadClock(m_clock.Now(), m_settings.ShowSec).text);
         if (titleBar)
             m_host.titleBarDisplayStep();
     }
@@ -48,7 +50,8 @@ void ClockTick::Timer1Timer()
     // 5. A new minute, or an announce request.
     LastMinute = m_reading.ClockMinute;
     m_lastGateMinute = minute;
-    m_host.shrinkClockFont();
+    if (m_view)
+        m_view->shrinkClockFont();
 
     // 6. The voice. Quiet hours hold back only the interval's announcement (and so its chime); the
     // hot key and a second copy are asked for by someone awake.

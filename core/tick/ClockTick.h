@@ -14,12 +14,15 @@ struct QuietHours;
 struct SpeechSettings;
 class TickAlarms;
 class TickHost;
+class TickView;
 
 class ClockTick
 {
 public:
     ClockTick(const Clock &clock, const TClockSettings &settings, TickHost &host);
 
+    // The main window the tick shows the time in (nullptr: none yet, or gone; nothing is shown).
+    void setView(TickView *view) { m_view = view; }
     void setAnnouncer(Announcer *announcer) { m_announcer = announcer; }
     void setAlarms(TickAlarms *alarms) { m_alarms = alarms; }
     // The voice that speaks and the quiet hours, kept beside the settings record.
@@ -61,6 +64,7 @@ private:
     const Clock &m_clock;
     const TClockSettings &m_settings;
     TickHost &m_host;
+    TickView *m_view = nullptr;
     Announcer *m_announcer = nullptr;
     TickAlarms *m_alarms = nullptr;
     const SpeechSettings *m_speech = nullptr;

@@ -1,4 +1,5 @@
-// What the clock tick asks of the main window.
+// What the clock tick asks of the application around it: the title bar and the end of a tick that
+// waited. The window's part of a tick goes to its TickView.
 #pragma once
 
 #include <string>
@@ -7,10 +8,6 @@ class TickHost
 {
 public:
     virtual ~TickHost() = default;
-    // The clock panel's text.
-    virtual void setClockText(const std::string &text) = 0;
-    // MeasureRoom, then FitClockFont in its shrink-only form.
-    virtual void shrinkClockFont() = 0;
     // A tick that waited for its announcement has finished (a close request may now go on).
     virtual void tickFinished() {}
     // Step 2 with a title-bar option on: the title-bar step, with this tick's display text.

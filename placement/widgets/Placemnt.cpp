@@ -2,7 +2,7 @@
 #include "placement/widgets/Placemnt.h"
 
 #include "platform/Profile.h"
-#include "platform/WindowDecorations.h"
+#include "platform/qt/WindowDecorations.h"
 
 #include <QGuiApplication>
 #include <QScreen>

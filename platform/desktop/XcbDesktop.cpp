@@ -45,6 +45,9 @@ struct TitleState
 {
     TitleProperties props;
     std::optional<TitleMark> mark;
+    // False when the window has gone: the desktop can name the active window for a moment after it
+    // closed, and its number is soon another window's (often the next copy of the same program's).
+    bool exists = true;
 
     bool operator==(const TitleState &) const = default;
 };
@@ -351,8 +354,12 @@ struct XcbDesktop::Private
             xcb_get_property_cookie_t cookies[2];
             for (std::size_t i = 0; i < 2; ++i)
                 cookies[i] = xcb_get_property(c, 0, w, atoms[i], XCB_GET_PROPERTY_TYPE_ANY, 0, length[i]);
-            if (pass == 0)
-                state.mark = decodeMark(reply(xcb_get_property_reply(c, markCookie, nullptr)));
+            if (pass == 0) {
+                const auto markReply = reply(xcb_get_property_reply(c, markCookie, nullptr));
+                // A window that exists answers, with no property when it has none.
+                state.exists = markReply != nullptr;
+                state.mark = decodeMark(markReply);
+            }
             bool more = false;
             for (std::size_t i = 0; i < 2; ++i) {
                 auto r = reply(xcb_get_property_reply(c, cookies[i], nullptr));
@@ -382,10 +389,6 @@ struct XcbDesktop::Private
             return std::nullopt;
         return TitleMark::decode(static_cast<const std::uint8_t *>(xcb_get_property_value(r.get())),
                                  static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-    }
-    std::optional<TitleMark> markOf(xcb_window_t w) const
-    {
-        return decodeMark(property(w, titleMark, titleMark, kMarkUnits));
     }
 
     // The mark stands over the window's own title while the title shows what the mark's clock wrote.
@@ -438,7 +441,9 @@ struct XcbDesktop::Private
         if (prefetched && prefetched->first == w) {
             // The watcher read the titles ahead; the mark is read now.
             now.props = prefetched->second;
-            now.mark = markOf(w);
+            const auto markReply = property(w, titleMark, titleMark, kMarkUnits);
+            now.exists = markReply != nullptr;
+            now.mark = decodeMark(markReply);
         } else {
             now = titleState(w);
         }
@@ -940,6 +945,12 @@ void XcbDesktop::setWindowTitle(WindowId window, const std::string &title)
     if (!d->claimTitles())
         return;
     const TitleState now = d->currentState(window);
+    if (!now.exists) {
+        // Written now, the title could land on the window that gets the number next, over the title
+        // it is just giving itself, and the give-back would then take that title away.
+        d->kept.erase(window);
+        return;
+    }
     const bool marked = d->decoratedAsMarked(now);
     auto [it, first] = d->kept.try_emplace(window);
     Private::Kept &kept = it->second;

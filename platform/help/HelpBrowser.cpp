@@ -2,7 +2,7 @@
 // work on them as on every topic.
 #include "platform/help/HelpBrowser.h"
 
-#include "platform/AccessibleRole.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include <QUrlQuery>
 

@@ -2,10 +2,10 @@
 // window has no parent, so it stays usable while a window-modal dialog is open.
 #include "platform/help/HelpWindow.h"
 
-#include "platform/AccessibleRole.h"
-#include "platform/ToolWindowKeys.h"
-#include "platform/WindowDecorations.h"
 #include "platform/help/HelpBrowser.h"
+#include "platform/qt/AccessibleRole.h"
+#include "platform/qt/ToolWindowKeys.h"
+#include "platform/qt/WindowDecorations.h"
 
 #include <QFile>
 #include <QHBoxLayout>

@@ -31,7 +31,8 @@ using SteadyClock = std::chrono::steady_clock;
 std::mutex registryMutex;
 // Posts to the GUI thread while a service exists; empty otherwise.
 std::function<void(std::function<void()>)> guiPoster;
-// Messages whose end (or cancel) was told, until the GUI thread has looked at them.
+// Messages whose end (or cancel) was told, until the GUI thread, knowing the number of the message it
+// waits for, has looked at them.
 std::set<std::size_t> endedMessages;
 std::function<void()> checkPoster;
 
@@ -224,8 +225,11 @@ struct SpeechdService::Impl
         bool ended = false;
         {
             std::lock_guard lock(registryMutex);
-            if (speaking >= 0)
-                ended = endedMessages.count(static_cast<std::size_t>(speaking)) != 0;
+            // An end told before the message's number came back from the worker is kept for it: a
+            // short speech can be over before the answer that took it has reached this thread.
+            if (speaking < 0)
+                return;
+            ended = endedMessages.count(static_cast<std::size_t>(speaking)) != 0;
             endedMessages.clear();
         }
         if (ended)

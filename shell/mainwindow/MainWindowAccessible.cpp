@@ -3,10 +3,9 @@
 // reader that walks the tree finds them while they are open.
 #include "shell/mainwindow/MainWindowAccessible.h"
 
-#include "shell/mainwindow/Newclock.h"
-
 #include <QAccessibleWidget>
 #include <QMenu>
+#include <QMetaObject>
 
 namespace {
 
@@ -47,9 +46,13 @@ private:
     }
 };
 
+// The main window's class, as the window installed it.
+const QMetaObject *mainWindowClass = nullptr;
+
 QAccessibleInterface *mainWindowInterface(const QString &, QObject *object)
 {
-    if (auto *window = qobject_cast<TMain *>(object))
+    auto *window = qobject_cast<QWidget *>(object);
+    if (window && mainWindowClass && window->metaObject()->inherits(mainWindowClass))
         return new Interface(window);
     return nullptr;
 }
@@ -58,8 +61,9 @@ QAccessibleInterface *mainWindowInterface(const QString &, QObject *object)
 
 namespace MainWindowAccessible {
 
-void install()
+void install(const QMetaObject &windowClass)
 {
+    mainWindowClass = &windowClass;
     static const bool installed = [] {
         QAccessible::installFactory(mainWindowInterface);
         return true;

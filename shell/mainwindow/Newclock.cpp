@@ -14,12 +14,12 @@
 #include "core/settings/SettingsFile.h"
 #include "core/tick/ReadClock.h"
 #include "core/tick/TickSchedule.h"
-#include "platform/AccessibleRole.h"
 #include "platform/Clock.h"
 #include "platform/Sound.h"
-#include "platform/WindowDecorations.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
+#include "platform/qt/AccessibleRole.h"
+#include "platform/qt/WindowDecorations.h"
 #include "shell/mainwindow/MainWindowAccessible.h"
 
 #include <QApplication>
@@ -70,7 +70,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
 
     ClockAccessible::install();
     TextAccessible::install();
-    MainWindowAccessible::install();
+    MainWindowAccessible::install(TMain::staticMetaObject);
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));
@@ -92,11 +92,11 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     connect(AnalogClock1, &TAnalogClock::clicked, this, &TMain::toggleSpeedBar);
 
     // From the keyboard: Tab reaches the speed buttons and the clock; Space or Return on the clock
-    // hides or shows the speed bar; a screen reader reads the time the clock shows.
-    for (QWidget *clock : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(AnalogClock1)}) {
-        clock->setFocusPolicy(Qt::StrongFocus);
+    // hides or shows the speed bar; a screen reader reads the time the clock shows. The clock is one
+    // Tab stop: the face while it is shown, else the panel.
+    for (QWidget *clock : {static_cast<QWidget *>(Panel2), static_cast<QWidget *>(AnalogClock1)})
         clock->installEventFilter(this);
-    }
+    takeClockTabStop();
     Panel2->setAccessibleDescription(Panel2->toolTip());
 
     buildMenus();
@@ -492,8 +492,25 @@ void TMain::showTime(const QString &text)
     }
 }
 
+void TMain::takeClockTabStop()
+{
+    const bool analog = !AnalogClock1->isHidden();
+    QWidget *stop = analog ? static_cast<QWidget *>(AnalogClock1) : Panel2;
+    QWidget *other = analog ? static_cast<QWidget *>(Panel2) : AnalogClock1;
+    stop->setFocusPolicy(Qt::StrongFocus);
+    other->setFocusPolicy(Qt::NoFocus);
+    // The focus stays on the clock when its display changes.
+    if (other->hasFocus())
+        stop->setFocus(Qt::OtherFocusReason);
+}
+
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
+    // The face shown or hidden (Hide comes while the face still has the focus, before it moves on).
+    if (watched == AnalogClock1 &&
+        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ||
+         event->type() == QEvent::Hide))
+        takeClockTabStop();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     const auto *key = static_cast<QKeyEvent *>(event);

@@ -7,7 +7,7 @@
 #include "core/tick/ClockFrame.h"
 #include "core/tick/TickSchedule.h"
 #include "placement/widgets/Placemnt.h"
-#include "platform/WallClockTimer.h"
+#include "platform/qt/WallClockTimer.h"
 
 #include <QElapsedTimer>
 #include <QRect>
@@ -79,6 +79,8 @@ protected:
 
 private:
     void showTime(const QString &text);
+    // Gives the clock's one Tab stop to the display shown, the focus with it if the other had it.
+    void takeClockTabStop();
     void MeasureRoom();
     void FitClockFont(FitMode mode);
     void ScaleFrame(ScaleRounding rounding);

@@ -1,8 +1,8 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
 #include "shell/msgalarm/Mymsgbox.h"
 
-#include "platform/AccessibleRole.h"
 #include "platform/help/HelpContext.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include "core/firing/MsgAlarmCycle.h"
 #include "platform/Sound.h"

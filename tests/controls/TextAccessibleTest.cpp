@@ -1,9 +1,9 @@
 // Text fields and spin boxes as a screen reader asks about them: every text look-up returns, with the
 // pieces a reader moves by; spin boxes say the number they show.
 #include "controls/widgets/TextAccessible.h"
-#include "controls/ValueLabel.h"
 #include "controls/widgets/AccessibleSpin.h"
 #include "controls/widgets/TextSegments.h"
+#include "controls/widgets/ValueLabel.h"
 
 #include "tests/support/TestApplication.h"
 

@@ -6,6 +6,7 @@
 #include "hotkey/widgets/WMacro.h"
 #include "hotkey/x11/XcbMacroEngine.h"
 #include "tests/support/FakeMacroEngine.h"
+#include "tests/support/TestApplication.h"
 
 #include <QAbstractItemView>
 #include <QAction>
@@ -21,22 +22,13 @@
 
 namespace {
 
-QApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_hotkey_widgets";
-    static char *argv[] = {name, nullptr};
-    static QApplication *instance = new QApplication(argc, argv); // Qt's statics go first
-    return *instance;
-}
-
 // A dialog with the chooser between two other controls, as the options dialog has it.
 class Chooser : public ::testing::Test
 {
 protected:
     void make(MousePresence mouse = MousePresence::Present)
     {
-        app();
+        testApplication();
         engine.mouse = mouse == MousePresence::Present;
         dialog = std::make_unique<QDialog>();
         auto *layout = new QVBoxLayout(dialog.get());
@@ -245,7 +237,7 @@ TEST_F(Chooser, TheProgramsHotKeysAreLetGoWhileItHasTheFocus)
 
 TEST(XcbMacroEngineWithoutX, InstallingAndRegisteringDoNothingAndRaiseNothing)
 {
-    app(); // the offscreen platform: no X connection
+    testApplication(); // the offscreen platform: no X connection
     XcbMacroEngine engine;
     EXPECT_FALSE(engine.hotKeysAvailable());
     EXPECT_FALSE(engine.mousePresent());

@@ -2,6 +2,7 @@
 // which answers for them as it always did, and the error box hears of it once.
 #include "hotkey/portal/PortalMacroEngine.h"
 #include "tests/support/FakeMacroEngine.h"
+#include "tests/support/TestCoreApplication.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -13,15 +14,6 @@
 
 namespace {
 
-QCoreApplication &app()
-{
-    static int argc = 1;
-    static char name[] = "tests_hotkey_portal";
-    static char *argv[] = {name, nullptr};
-    static QCoreApplication *instance = new QCoreApplication(argc, argv); // Qt's statics go first
-    return *instance;
-}
-
 struct Fixture
 {
     FakeMacroEngine *x11;
@@ -30,7 +22,7 @@ struct Fixture
 
     explicit Fixture(bool x11Available = true)
     {
-        app();
+        testCoreApplication();
         auto fake = std::make_unique<FakeMacroEngine>();
         fake->available = x11Available;
         x11 = fake.get();

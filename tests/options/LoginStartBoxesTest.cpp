@@ -1,6 +1,6 @@
 // The login check boxes: an entry on disk shown as it is, "Start minimized" kept for the next tick while
 // the entry is off, a failure reported once with the box put back, and no home folder disabling both.
-#include "options/LoginStartBoxes.h"
+#include "options/widgets/LoginStartBoxes.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
 

@@ -1,5 +1,5 @@
 // Two copies on one socket folder: the second tells the first and does not listen itself.
-#include "platform/SingleInstance.h"
+#include "platform/qt/SingleInstance.h"
 #include "tests/support/TempFolder.h"
 
 #include "tests/support/TestCoreApplication.h"
@@ -142,7 +142,7 @@ TEST_F(SingleInstanceTest, APeerThatSaysSomethingElseAnnouncesNothing)
     EXPECT_EQ(announced, 0);
 }
 
-#include "platform/SignalNotifier.h"
+#include "platform/qt/SignalNotifier.h"
 #include <csignal>
 #include <sys/wait.h>
 

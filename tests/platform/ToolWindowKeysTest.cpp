@@ -1,7 +1,7 @@
 // Return presses the focused button of a tool window and Escape closes it; other keys and controls
 // keep theirs. A notice given to a screen reader is a notification child named with the text.
-#include "platform/ToolWindowKeys.h"
-#include "platform/AccessibleRole.h"
+#include "platform/qt/ToolWindowKeys.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include "tests/support/TestApplication.h"
 

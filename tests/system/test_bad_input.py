@@ -40,10 +40,6 @@ class BadInputTest(ClockTestCase):
         """Starts the clock on a data folder that prepare() spoiled; returns (messages, exit code, home).
         With startup_box, the clock is expected to say something in a box at start-up, which is waited for
         and answered before the window is closed."""
-        if startup_box:
-            # Known fault, left open: after a box at start-up is answered, the clock's close now and then
-            # never ends (seen on CI since this stop's merges; the cause is not yet found).
-            self.skipTest("a close after a start-up box does not always end: known fault, under investigation")
         self.clock = Clock("setpriv" if unprivileged else PROGRAM, self.display,
                            args=(["--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups", "--", PROGRAM]
                                  if unprivileged else ()))

@@ -22,7 +22,6 @@ def placement(ini_text):
 
 class FailurePathTest(ClockTestCase):
 
-    @unittest.skip("a close after a start-up box does not always end: known fault, under investigation")
     def test_a_folder_in_place_of_the_settings_file(self):
         self.clock = Clock(PROGRAM, self.display)
         os.mkdir(os.path.join(self.clock.home, "Horavox.ini"))

@@ -2,6 +2,8 @@
 // a compound), noon and midnight, and every time of the day said differently from every other.
 #include "voice/TimePhrases.h"
 
+#include "common/LanguageCode.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -119,5 +121,5 @@ TEST(TimePhrasesTest, OtherLanguagesAndTimesAreNotInTheTable)
     EXPECT_FALSE(TimePhrases::phrase("en", 24, 0));
     EXPECT_FALSE(TimePhrases::phrase("de", 7, 60));
     EXPECT_TRUE(TimePhrases::knows("DE_de.utf8@euro"));
-    EXPECT_EQ(TimePhrases::primaryLanguage("pt-BR"), "pt");
+    EXPECT_EQ(primaryLanguage("pt-BR"), "pt");
 }

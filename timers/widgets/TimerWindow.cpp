@@ -1,9 +1,9 @@
 // The common parts of the timer windows.
 #include "timers/widgets/TimerWindow.h"
 
-#include "platform/AccessibleRole.h"
-#include "platform/ToolWindowKeys.h"
 #include "platform/help/HelpContext.h"
+#include "platform/qt/AccessibleRole.h"
+#include "platform/qt/ToolWindowKeys.h"
 #include "timers/widgets/BeatTimer.h"
 
 #include "controls/widgets/SpeedButtonPictures.h"

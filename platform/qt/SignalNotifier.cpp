@@ -1,5 +1,5 @@
 // A socket pair per notifier; the handler finds it by the signal's number.
-#include "platform/SignalNotifier.h"
+#include "platform/qt/SignalNotifier.h"
 
 #include <QSocketNotifier>
 #include <atomic>

@@ -13,7 +13,7 @@
 
 namespace {
 
-struct RecordingHost : SettingsLoadHost
+struct RecordingHost : SettingsLoadView, SettingsLoadHost
 {
     std::vector<std::string> done;
     void showAnalogClock() override { done.push_back("analog"); }
@@ -37,7 +37,7 @@ protected:
         m_profile->load();
         m_file = std::make_unique<SettingsFile>(*m_profile);
         try {
-            m_file->load(m_settings, m_hotKey, m_host);
+            m_file->load(m_settings, m_hotKey, m_host, m_host);
         } catch (const EConvertError &e) {
             return e.what();
         }

@@ -1,6 +1,6 @@
 // The login check boxes: the entry's state read when the options open, a click carried out on disk and
 // the boxes then showing what the disk says.
-#include "options/LoginStartBoxes.h"
+#include "options/widgets/LoginStartBoxes.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

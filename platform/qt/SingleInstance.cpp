@@ -1,6 +1,6 @@
 // The local socket lives in a folder only the user can enter, and every peer's user id is checked too.
 // Plain Unix sockets with the event loop's socket notifiers: nothing here needs a network library.
-#include "platform/SingleInstance.h"
+#include "platform/qt/SingleInstance.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

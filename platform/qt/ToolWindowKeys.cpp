@@ -1,6 +1,6 @@
 // Return and Escape in tool windows. The keys reach the window once the focused control has passed
 // them on: a button does not take Return, a text field hands it on after its own use of it.
-#include "platform/ToolWindowKeys.h"
+#include "platform/qt/ToolWindowKeys.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // Two timer file descriptors on the event loop: one for the delay, one that reports clock changes.
-#include "platform/WallClockTimer.h"
+#include "platform/qt/WallClockTimer.h"
 
 #include <QSocketNotifier>
 #include <cerrno>

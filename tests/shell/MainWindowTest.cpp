@@ -1,4 +1,5 @@
 // The main window on the offscreen platform: creation steps, a creation error, fitting and the toggle.
+#include "common/Contrast.h"
 #include "controls/widgets/AnaClock.h"
 #include "controls/widgets/ClockPanel.h"
 #include "core/application/Application.h"
@@ -160,6 +161,77 @@ TEST_F(MainWindowTest, AnalogDisplayTakesTheSettingsColours)
     EXPECT_EQ(analog->faceColor(), 65280);
     EXPECT_TRUE(analog->showSeconds());
     EXPECT_EQ(analog->geometry(), w.clockPanel()->rect());
+}
+
+// In either display the clock is one Tab stop, and while it has the focus it shows a mark at its edges
+// that stands out from the panel's or the face's colour, light or dark.
+TEST_F(MainWindowTest, TheClockIsOneTabStopAndShowsAFocusMark)
+{
+    struct Case
+    {
+        const char *settings;
+        bool analog;
+    };
+    const Case cases[] = {
+        {"[Display]\nDigital=True\nColor=16777215\n", false}, // white panel
+        {"[Display]\nDigital=True\nColor=0\n[Font]\nColor=16777215\n", false},
+        {"[Display]\nDigital=True\nColor=8421504\n", false},  // mid grey
+        {"[Display]\nDigital=False\nColor=16777215\n", true},
+        {"[Display]\nDigital=False\nColor=0\nFaceColor=0\n", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.settings);
+        writeFile("Horavox.ini", c.settings);
+        TMain &w = open();
+        w.resize(260, 140);
+        w.show();
+        QApplication::setActiveWindow(&w);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        QWidget *shown = c.analog ? static_cast<QWidget *>(w.analogClock()) : w.clockPanel();
+
+        // Once round the window by Tab: the clock is reached once, as the display shown.
+        auto *first = w.findChild<QWidget *>(QStringLiteral("SpeedButton1"));
+        first->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return first->hasFocus(); }));
+        int clockStops = 0;
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *at = QApplication::focusWidget();
+            if (at == w.clockPanel() || at == w.analogClock()) {
+                EXPECT_EQ(at, shown);
+                ++clockStops;
+            }
+        }
+        EXPECT_EQ(clockStops, 1);
+
+        shown->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shown->hasFocus(); }));
+        const QImage focused = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        first->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !shown->hasFocus(); }));
+        const QImage plain = shown->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        ASSERT_EQ(focused.size(), plain.size());
+
+        // The mark changes only the edges, leaves the time alone, and reads on what it covers.
+        const QRect middle = QRect(QPoint(0, 0), plain.size()).adjusted(12, 12, -12, -12);
+        int changed = 0;
+        double best = 1;
+        for (int y = 0; y < plain.height(); ++y) {
+            for (int x = 0; x < plain.width(); ++x) {
+                const QRgb before = plain.pixel(x, y), after = focused.pixel(x, y);
+                if (before == after)
+                    continue;
+                ++changed;
+                EXPECT_FALSE(middle.contains(x, y)) << x << "," << y;
+                const auto value = [](QRgb p) { return TColor(qRed(p) | (qGreen(p) << 8) | (qBlue(p) << 16)); };
+                best = std::max(best, contrastRatio(value(before), value(after)));
+            }
+        }
+        EXPECT_GT(changed, plain.width()); // a frame, not a dot
+        EXPECT_GE(best, kTextContrast);
+        m_window.reset();
+        m_app.reset();
+    }
 }
 
 TEST_F(MainWindowTest, NeverSmallerThanItsButtonsAndAClockThatCanBeSeen)

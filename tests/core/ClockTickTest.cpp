@@ -2,6 +2,7 @@
 #include "core/tick/ClockTick.h"
 #include "core/tick/TickAlarms.h"
 #include "core/tick/TickHost.h"
+#include "core/tick/TickView.h"
 #include "tests/support/FakeClock.h"
 #include "tests/support/FakeSound.h"
 #include "voice/Announcer.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-struct Host : TickHost
+struct Host : TickHost, TickView
 {
     std::vector<std::string> *log;
     void setClockText(const std::string &text) override { log->push_back("text " + text); }
@@ -48,6 +49,7 @@ protected:
         settings.PlayVoice = true;
         host.log = &log;
         alarms.log = &log;
+        tick.setView(&host);
         tick.setAnnouncer(&announcer);
         tick.setAlarms(&alarms);
         tick.AlarmInitPending = true;

@@ -1,7 +1,7 @@
 // The signals come through the event loop; the exit handler reaches the watch through one pointer.
-#include "platform/ShutdownWatch.h"
+#include "platform/qt/ShutdownWatch.h"
 
-#include "platform/SignalNotifier.h"
+#include "platform/qt/SignalNotifier.h"
 
 #include <csignal>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The roles are kept as a property of the widget and answered by one interface factory.
-#include "platform/AccessibleRole.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include <QAccessibleWidget>
 #include <QWidget>

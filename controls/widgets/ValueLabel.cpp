@@ -1,6 +1,6 @@
 // The captions are kept as a property of the label and answered by one interface factory; the label
 // tells the bridge of each new text itself while it has no accessible name of its own.
-#include "controls/ValueLabel.h"
+#include "controls/widgets/ValueLabel.h"
 
 #include <QAccessibleWidget>
 #include <QLabel>

@@ -1,5 +1,5 @@
 // _MOTIF_WM_HINTS is five 32-bit values: flags, functions, decorations, input mode, status.
-#include "platform/WindowDecorations.h"
+#include "platform/qt/WindowDecorations.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -20,6 +20,7 @@ protected:
                           "/home/u/My Notes.txt"};
         settings.HowOften = 30;
         settings.BeforeAfter = 1;
+        actions.setWindows(&host);
     }
 
     static TAlarmRec alarm(const char *text, const char *wave = "NONE")

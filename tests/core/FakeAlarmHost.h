@@ -1,13 +1,15 @@
-// The main window's side of the alarm actions, for tests: records what it was asked to open or run.
+// The application's and the window register's side of the alarm actions, for tests: records what it
+// was asked to open or run.
 #pragma once
 
 #include "core/firing/AlarmHost.h"
+#include "core/firing/AlarmWindows.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class FakeAlarmHost : public AlarmHost
+class FakeAlarmHost : public AlarmHost, public AlarmWindows
 {
 public:
     void openMessageAlarm(const std::string &text, const std::string &waveFile) override
