@@ -309,12 +309,12 @@ void AlarmEditor::exit(EditorField f)
     repair(f);
 }
 
-void AlarmEditor::typedHour(const TimeGroup &g)
+bool AlarmEditor::typedHour(const TimeGroup &g)
 {
     // Text that is no number was said as it was typed; the save says it again.
     const std::optional<int> n = parseInt(text(g.hour));
     if (!n)
-        return;
+        return true;
     // An hour of the 24-hour clock is read as one: 13 to 23 are that hour PM, 0 and 24 midnight. Past
     // that it is no hour at all, which is said (and the save refuses the time) rather than wrapped to
     // 1 o'clock, which would make a wrong alarm without a word.
@@ -326,20 +326,19 @@ void AlarmEditor::typedHour(const TimeGroup &g)
         setText(g.ampm, "AM");
     } else if (*n < 0 || *n > 24) {
         m_host.showError("'" + text(g.hour) + "' is not an hour: type 1 to 12 with AM or PM, or 0 to 23.");
-        return;
+        return false;
     }
     padField(g.hour);
+    return true;
 }
 
-void AlarmEditor::repair(EditorField f)
+bool AlarmEditor::repair(EditorField f)
 {
     switch (f) {
     case EditorField::STimeHour:
-        typedHour(kStartFields);
-        break;
+        return typedHour(kStartFields);
     case EditorField::CTimeHour:
-        typedHour(kStopFields);
-        break;
+        return typedHour(kStopFields);
     case EditorField::STimeMin:
     case EditorField::CtimeMin:
         // The carry into the hour the typing left for now, then padded.
@@ -358,6 +357,8 @@ void AlarmEditor::repair(EditorField f)
             else if (*n <= 0)
                 setText(f, "12");
             padField(f);
+        } else {
+            return false;
         }
         break;
     case EditorField::ADay:
@@ -369,6 +370,7 @@ void AlarmEditor::repair(EditorField f)
     default:
         break;
     }
+    return true;
 }
 
 void AlarmEditor::dayExit()
@@ -876,9 +878,10 @@ std::optional<TDateTime> AlarmEditor::readDate()
 bool AlarmEditor::ReadEditor()
 {
     // A time or month field being typed in is repaired as if it were left (its repairs wait for that);
-    // a day or a count not yet left is read as it stands and refused or bounded below.
-    if (m_focus && (timeGroupOf(*m_focus) || *m_focus == EditorField::AMonth))
-        repair(*m_focus);
+    // a day or a count not yet left is read as it stands and refused or bounded below. A repair that
+    // said what is wrong ends the save: the time or date would only say it again.
+    if (m_focus && (timeGroupOf(*m_focus) || *m_focus == EditorField::AMonth) && !repair(*m_focus))
+        return false;
     TAlarmRec rec;
     rec.Text.assign(text(EditorField::AlarmText));
     if (m_c.AlarmWav.empty()) {

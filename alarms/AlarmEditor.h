@@ -162,9 +162,10 @@ private:
     void flip(EditorField ampm);
     void padField(EditorField f);
     bool typing(EditorField f) const;
-    // The repairs of a field that is left (or whose alarm is saved while it has the focus).
-    void repair(EditorField f);
-    void typedHour(const TimeGroup &g);
+    // The repairs of a field that is left (or whose alarm is saved while it has the focus); false when
+    // the field's text is wrong and that was said.
+    bool repair(EditorField f);
+    bool typedHour(const TimeGroup &g);
     void dayExit();
     void everyMinExit();
     void applyControlStates();

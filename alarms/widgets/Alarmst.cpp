@@ -118,8 +118,9 @@ QLineEdit *flatEdit(QWidget *parent, const char *name, const char *text)
     e->setObjectName(QLatin1String(name));
     e->setFrame(false);
     e->setMaxLength(2);
-    // The parts are designed to fit their digits: the edit's own margin of 2 pixels a side would cut them.
-    e->setTextMargins(-1, 0, -1, 0);
+    // The parts are designed to fit their digits: the edit's own margin of 2 pixels a side would cut
+    // them (at a larger font's rounding too), so the text takes the whole field.
+    e->setTextMargins(-2, 0, -2, 0);
     return e;
 }
 
@@ -138,6 +139,7 @@ QLabel *separator(QWidget *parent, const char *name, const char *text)
 void autoSize(QLabel *label, QRect place)
 {
     place.setWidth(std::max(place.width(), label->sizeHint().width()));
+    place.setHeight(std::max(place.height(), label->fontMetrics().height()));
     label->setGeometry(place);
 }
 
@@ -299,7 +301,7 @@ void TAlarmSet::buildUpperPanel()
     Bevel2->setGeometry(design(332, 56, 84, 18));
     buildTimeFields({CTimeHour, Edit3, CtimeMin, CTimeAP, CTimeCtrl},
                     {"CTimeHour", "Edit3", "CtimeMin", "CTimeAP", "CTimeCtrl"}, {335, 352, 357, 379, 399},
-                    {17, 5, 22, 19, 15}, "Stop time");
+                    {17, 5, 22, 20, 15}, "Stop time");
     // The parts say which part they are to a screen reader.
     for (auto [edit, part] : {std::pair{STimeHour, "hour"},
                               {STimeMin, "minutes"},

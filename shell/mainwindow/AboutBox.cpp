@@ -1,6 +1,7 @@
 // A small fixed dialog with the program's icon, name, version, licence and data folder.
 #include "shell/mainwindow/AboutBox.h"
 
+#include "controls/widgets/DesignScale.h"
 #include "controls/widgets/ValueLabel.h"
 #include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
@@ -88,7 +89,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     // Wide enough for the texts to wrap into a few lines, and for a long folder name.
     const int width =
-        std::max(440, folder->sizeHint().width() + 64 + 12 + 2 * layout->contentsMargins().left());
+        std::max(DesignScale(*this)(440), row->minimumSize().width() + 2 * layout->contentsMargins().left());
     setFixedSize(width,
                  layout->heightForWidth(width) > 0 ? layout->heightForWidth(width) : sizeHint().height());
     buttons->button(QDialogButtonBox::Ok)->setFocus();

@@ -532,6 +532,34 @@ TEST_F(AlarmEditorTest, FieldsThatMakeNoTimeOrDateSaveNothing)
     EXPECT_TRUE(editor->AlarmChanged);
 }
 
+TEST_F(AlarmEditorTest, ASaveWhileAWrongFieldIsTypedInSaysWhyOnce)
+{
+    // The field still has the focus: its repair at the save tells what is wrong, and the save stops
+    // there rather than saying it again as a time or a date that is not valid.
+    struct Case
+    {
+        EditorField field;
+        const char *typed, *said;
+    };
+    const Case cases[] = {
+        {F::STimeHour, "25", "'25' is not an hour: type 1 to 12 with AM or PM, or 0 to 23."},
+        {F::CTimeHour, "99", "'99' is not an hour: type 1 to 12 with AM or PM, or 0 to 23."},
+        {F::AMonth, "x", "'x' is not a valid integer value"},
+    };
+    open();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        editor->ClearEditor();
+        editor->setText(F::AlarmText, "x");
+        type(c.field, c.typed);
+        host.errors.clear();
+        editor->SaveAlarmBtnClick();
+        EXPECT_EQ(host.errors, std::vector<std::string>{c.said});
+        EXPECT_EQ(table.usedCount(), 0);
+        editor->exit(c.field);
+    }
+}
+
 TEST_F(AlarmEditorTest, AnEditedAlarmMovesToItsOrderedPlaceAndStaysSelected)
 {
     for (int hour : {8, 9, 10, 11, 12})

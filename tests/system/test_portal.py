@@ -125,6 +125,9 @@ class PortalHotKeyTest(VoiceTestCase):
         self.assertTrue(self.display.activate(dialog[0]))
         self.display.run(["xdotool", "key", "Return"])
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Program Options")), 10))
+        # The settings are written once the main window has taken them, after the dialog has gone.
+        self.assertTrue(wait_for(lambda: "HotKey=" in self.clock.read_file("Horavox.ini"), 10),
+                        self.clock.read_file("Horavox.ini"))
         ini = configparser.ConfigParser(interpolation=None)
         ini.read_string(self.clock.read_file("Horavox.ini"))
         self.assertEqual(ini["Voice"]["HotKey"], "852", "the desktop's key was stored")

@@ -74,8 +74,9 @@ class RunOnceTest(ClockTestCase):
         first = self.window_pid(self.clock.main_window())
         self.assertEqual(self.clock.proc.wait(30), 0, self.clock.log_text())
         self.assertTrue(wait_for(lambda: self.runs() == ["dos"], 20), self.runs())
-        again = wait_for(lambda: [w for w in self.clock.main_windows() if self.window_pid(w) != first], 30)
-        self.assertTrue(again, self.display.window_list())
+        # The waiter runs the program in a terminal, then starts the clock: seconds on a busy machine.
+        again = wait_for(lambda: [w for w in self.clock.main_windows() if self.window_pid(w) != first], 90)
+        self.assertTrue(again, self.display.window_list() + "\nlog:\n" + self.clock.log_text())
         self.restarted = self.window_pid(again[0])
         # Still 9:00 for the restarted clock; at 9:01 it has checked the rest of the minute.
         self.clock.move_clock_to("2024-05-06 09:00:56")
