@@ -3,7 +3,6 @@
 
 #include "controls/widgets/DesignScale.h"
 #include "controls/widgets/ValueLabel.h"
-#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/AppIcon.h"
@@ -29,7 +28,7 @@ QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(const std::string &dataFolder, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     HelpContext::set(this, HelpTopics::kAboutHelp);
@@ -60,7 +59,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
         "LicenceTerms", this);
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
-    auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
+    auto *folder = textLabel(QString::fromStdString(dataFolder), "DataFolder", this);
     ValueLabel::set(folder, QStringLiteral("Data folder"));
     folder->setWordWrap(false);
 
