@@ -4,6 +4,8 @@
 
 #include "alarms/AlarmTable.h"
 #include "alarms/widgets/SpinEdit.h"
+#include "common/Contrast.h"
+#include "controls/widgets/ColorResolve.h"
 #include "controls/widgets/SpinButton.h"
 #include "controls/widgets/ValueLabel.h"
 #include "placement/widgets/Placemnt.h"
@@ -280,9 +282,6 @@ void TAlarmSet::buildUpperPanel()
     QFont plain = font();
     plain.setBold(false);
     AlarmWav->setFont(plain);
-    QPalette black = AlarmWav->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    AlarmWav->setPalette(black);
     ValueLabel::set(AlarmWav, QStringLiteral("Wave file"));
 
     // The start and the stop time: hour, separator, minutes, AM/PM and their spin button.
@@ -453,9 +452,28 @@ void TAlarmSet::buildButtonsAndList()
     AlarmListBox->setTextElideMode(Qt::ElideNone); // long texts scroll sideways
     AlarmListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     AlarmListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette black = AlarmListBox->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    AlarmListBox->setPalette(black);
+    keepDesignedBlackReadable();
+}
+
+void TAlarmSet::keepDesignedBlackReadable()
+{
+    // The wave label and the list are designed in black; on a dark palette black would not read, and
+    // they take the palette's text colour instead.
+    const QPalette own = palette();
+    const auto ink = [&own](QWidget *w, QPalette::ColorRole text, QPalette::ColorRole background) {
+        QPalette p = w->palette();
+        p.setColor(text, readableOn(Qt::black, own.color(background), kTextContrast, {own.color(text)}));
+        w->setPalette(p);
+    };
+    ink(AlarmWav, QPalette::WindowText, QPalette::Window);
+    ink(AlarmListBox, QPalette::Text, QPalette::Base);
+}
+
+void TAlarmSet::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && AlarmListBox)
+        keepDesignedBlackReadable();
+    QDialog::changeEvent(event);
 }
 
 void TAlarmSet::connectControls()

@@ -7,6 +7,7 @@
 #include "tests/support/ProgramRig.h"
 #include "tests/support/SimulatedCdDevice.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QCheckBox>
 #include <QComboBox>
@@ -202,6 +203,17 @@ std::vector<std::string> faultsOf(QWidget *window)
                                  .arg(r->room.height())
                                  .toStdString());
         }
+        // A list's lines on its base.
+        if (auto *view = qobject_cast<QAbstractItemView *>(w)) {
+            const QPalette &p = view->palette();
+            const double ratio =
+                contrastRatio(value(p.color(QPalette::Text)), value(p.color(QPalette::Base)));
+            if (ratio < kTextContrast)
+                faults.push_back(QStringLiteral("%1 lines read at %2:1")
+                                     .arg(where(view))
+                                     .arg(ratio, 0, 'f', 2)
+                                     .toStdString());
+        }
         auto *label = qobject_cast<QLabel *>(w);
         if (label && label->isEnabled() && !label->text().isEmpty() && !Qt::mightBeRichText(label->text())) {
             const double ratio = contrastRatio(value(label->palette().color(label->foregroundRole())),
@@ -274,7 +286,14 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
             options->close();
 
             rig.windows.openAlarmEditor();
-            check(topLevel("TAlarmSet"), look, faults);
+            QWidget *alarms = topLevel("TAlarmSet");
+            ASSERT_NE(alarms, nullptr);
+            // An alarm saved: the wave label shows "NONE", the list its line.
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(alarms));
+            QTest::keyClicks(alarms->findChild<QLineEdit *>(QStringLiteral("AlarmText")),
+                             QStringLiteral("Tea time"));
+            alarms->findChild<QPushButton *>(QStringLiteral("SaveAlarmBtn"))->click();
+            check(alarms, look, faults);
             rig.closeOtherWindows();
 
             rig.windows.openCdPlayer();

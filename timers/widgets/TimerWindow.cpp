@@ -43,7 +43,7 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
     SpeedButton4->setGeometry(m_design.rect(160, 43, 23, 22));
     SpeedButton4->setFocusPolicy(Qt::TabFocus);
     // The same picture as the main window's Help button.
-    SpeedButton4->setIcon(speedButtonPicture(SpeedPicture::Help, devicePixelRatioF()));
+    SpeedButton4->setIcon(speedButtonPicture(SpeedPicture::Help, devicePixelRatioF(), palette()));
     SpeedButton4->setIconSize(QSize(18, 18));
     setHint(SpeedButton4, QStringLiteral("Help"));
     HelpContext::set(SpeedButton4, helpContext);
