@@ -4,7 +4,6 @@
 #include "common/Contrast.h"
 #include "controls/widgets/ColorResolve.h"
 
-#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -94,19 +93,38 @@ void drawTimers(QPainter &p, const Ink &ink)
     p.drawPath(sand);
 }
 
-void drawLetterInCircle(QPainter &p, const Ink &ink, const QColor &fill, const QString &letter)
+void drawCircle(QPainter &p, const Ink &ink, const QColor &fill)
 {
     p.setPen(QPen(ink(fill.darker(150)), 1));
     p.setBrush(fill);
     p.drawEllipse(QPointF(9, 9), 7.5, 7.5);
-    // The desktop's own font, which the window has loaded already: a family the desktop lacks (such
-    // as Arial on most Linux systems) costs a search through every installed font at start-up.
-    QFont f = QGuiApplication::font();
-    f.setPixelSize(12);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(Qt::white);
-    p.drawText(QRectF(1.5, 1.5, 15, 15), Qt::AlignCenter, letter);
+}
+
+// The letters are drawn as lines rather than text: a bold face of the desktop's font is a font
+// loaded for two tiny pictures (a font match and its fallbacks, a face opened) before the main
+// window can show.
+void drawInformation(QPainter &p, const Ink &ink)
+{
+    drawCircle(p, ink, QColor(40, 110, 200));
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, 5.3), 1.35, 1.35);
+    p.drawRoundedRect(QRectF(7.9, 7.6, 2.2, 6.2), 0.5, 0.5);
+}
+
+void drawQuestion(QPainter &p, const Ink &ink)
+{
+    drawCircle(p, ink, QColor(40, 150, 80));
+    QPainterPath hook;
+    hook.moveTo(6.4, 6.9);
+    hook.cubicTo(6.4, 3.9, 11.6, 3.9, 11.6, 6.7);
+    hook.cubicTo(11.6, 8.6, 9, 8.6, 9, 10.6);
+    p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(hook);
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::white);
+    p.drawEllipse(QPointF(9, 13.4), 1.25, 1.25);
 }
 
 void drawExit(QPainter &p, const Ink &ink)
@@ -148,10 +166,10 @@ QIcon speedButtonPicture(SpeedPicture picture, qreal devicePixelRatio, const QPa
         drawTimers(p, ink);
         break;
     case SpeedPicture::About:
-        drawLetterInCircle(p, ink, QColor(40, 110, 200), QStringLiteral("i"));
+        drawInformation(p, ink);
         break;
     case SpeedPicture::Help:
-        drawLetterInCircle(p, ink, QColor(40, 150, 80), QStringLiteral("?"));
+        drawQuestion(p, ink);
         break;
     case SpeedPicture::Exit:
         drawExit(p, ink);
