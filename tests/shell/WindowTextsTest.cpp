@@ -4,6 +4,7 @@
 #include "cdplayer/widgets/Cdplay.h"
 #include "common/Contrast.h"
 #include "options/widgets/Options.h"
+#include "platform/help/HelpWindow.h"
 #include "tests/support/ProgramRig.h"
 #include "tests/support/SimulatedCdDevice.h"
 
@@ -315,6 +316,10 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
             rig.closeOtherWindows();
             rig.windows.openAbout();
             check(topLevel("AboutBox"), look, faults);
+            rig.closeOtherWindows();
+
+            HelpWindow::showTopic(HelpWindow::kContents);
+            check(HelpWindow::current(), look, faults);
             rig.closeOtherWindows();
 
             for (const std::string &fault : faults)
