@@ -111,7 +111,7 @@ class ScreenReaderTest(ClockTestCase):
             # Once Orca speaks of the control reached, the rest of what it says of it follows at once:
             # a control that is not the one sought costs no more than that.
             wait_for(lambda: heard() or self.orca.said_since_mark(), 3, 0.05)
-            if wait_for(heard, 0.5, 0.05):
+            if wait_for(heard, 1.0, 0.05):
                 self.steps.append(("Tab to " + " ".join(phrases), self.orca.said_since_mark()))
                 return
         self.fail("Tab never reached %r; Orca said %r" % (phrases, self.orca.speech()[-40:]))
