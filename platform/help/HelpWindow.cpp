@@ -14,8 +14,11 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,7 +84,13 @@ HelpWindow::HelpWindow()
     connect(m_search, &QLineEdit::returnPressed, this, [this] { search(m_search->text()); });
     m_back->setEnabled(false);
     m_forward->setEnabled(false);
-    resize(560, 480);
+    // 560 × 480 at 96 dpi; where the fonts are set larger the window grows with them, so that the
+    // buttons and the search field's hint still fit beside each other, but never past the screen.
+    const qreal scale = std::max(1.0, logicalDpiY() / 96.0);
+    QSize size(qRound(560 * scale), qRound(480 * scale));
+    if (const QScreen *at = screen())
+        size = size.boundedTo(at->availableGeometry().size());
+    resize(size);
 }
 
 HelpWindow *HelpWindow::current()

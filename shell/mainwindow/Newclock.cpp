@@ -7,6 +7,7 @@
 #include "controls/widgets/ClockAccessible.h"
 #include "controls/widgets/ClockPanel.h"
 #include "controls/widgets/ColorResolve.h"
+#include "controls/widgets/ReadableSelection.h"
 #include "controls/widgets/SpeedButtonPictures.h"
 #include "controls/widgets/TextAccessible.h"
 #include "core/application/Application.h"
@@ -71,6 +72,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     ClockAccessible::install();
     TextAccessible::install();
     MainWindowAccessible::install(TMain::staticMetaObject);
+    ReadableSelection::install();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));

@@ -1,8 +1,10 @@
 // Every window of the program at one font dpi (this executable is built once per dpi), in the desktop's
 // style and Fusion, with a light and a dark palette: every caption, label, button and field text
-// fits the room its control gives it, and every label's text reads on what lies behind it.
+// fits the room its control gives it, and every text reads on what lies behind it: by the palette's
+// colours, and by the ink and the background of the window's own picture.
 #include "cdplayer/widgets/Cdplay.h"
 #include "common/Contrast.h"
+#include "controls/widgets/ClockPanel.h"
 #include "options/widgets/Options.h"
 #include "platform/help/HelpWindow.h"
 #include "tests/support/ProgramRig.h"
@@ -14,10 +16,12 @@
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
@@ -26,8 +30,10 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextDocument>
+#include <cstdio>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <unordered_map>
 
 namespace {
 
@@ -78,10 +84,30 @@ QString where(const QWidget *w)
     return w->window()->windowTitle() + QStringLiteral(" / ") + path;
 }
 
-// What a text needs against the room it has, as the styles lay out each kind of control.
+// The text a control shows (a field's own text, not its hint).
+QString textOf(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return l->text();
+    if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        return b->text();
+    if (auto *g = qobject_cast<const QGroupBox *>(w))
+        return g->title();
+    if (auto *e = qobject_cast<const QLineEdit *>(w))
+        return e->text();
+    if (auto *c = qobject_cast<const QComboBox *>(w))
+        return c->currentText();
+    if (auto *panel = qobject_cast<const ClockPanel *>(w))
+        return panel->text();
+    return {};
+}
+
+// What a text needs against the room it has, as the styles lay out each kind of control, and where in
+// the control that room lies.
 struct Room
 {
     QSize need, room;
+    QRect area;
 };
 
 std::optional<Room> roomOf(QWidget *w)
@@ -89,14 +115,17 @@ std::optional<Room> roomOf(QWidget *w)
     const QFontMetrics fm = w->fontMetrics();
     QStyle *style = w->style();
     if (auto *label = qobject_cast<QLabel *>(w)) {
-        if (label->text().isEmpty() || Qt::mightBeRichText(label->text()))
+        if (label->text().isEmpty())
             return std::nullopt;
         const int margin = label->margin() + std::max(label->indent(), 0);
         const QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+        // A rich text lays itself out in the room it has; only its ink is looked at.
+        if (Qt::mightBeRichText(label->text()))
+            return Room{{}, room.size(), room};
         if (label->wordWrap())
-            return Room{{room.width(), label->heightForWidth(label->width())}, label->size()};
+            return Room{{room.width(), label->heightForWidth(label->width())}, label->size(), room};
         const int flags = label->buddy() ? Qt::TextShowMnemonic : 0;
-        return Room{fm.size(flags, label->text()), room.size()};
+        return Room{fm.size(flags, label->text()), room.size(), room};
     }
     if (auto *button = qobject_cast<QAbstractButton *>(w)) {
         if (button->text().isEmpty())
@@ -119,7 +148,7 @@ std::optional<Room> roomOf(QWidget *w)
         } else {
             return std::nullopt; // tool buttons show pictures
         }
-        return Room{need, room.size()};
+        return Room{need, room.size(), room};
     }
     if (auto *group = qobject_cast<QGroupBox *>(w)) {
         if (group->title().isEmpty())
@@ -130,7 +159,7 @@ std::optional<Room> roomOf(QWidget *w)
         opt.lineWidth = 1;
         opt.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
         const QRect label = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxLabel, group);
-        return Room{QSize(label.right() + 1, fm.height()), QSize(group->width(), label.height())};
+        return Room{QSize(label.right() + 1, fm.height()), QSize(group->width(), label.height()), label};
     }
     if (auto *combo = qobject_cast<QComboBox *>(w)) {
         QStyleOptionComboBox opt;
@@ -145,21 +174,24 @@ std::optional<Room> roomOf(QWidget *w)
         // An editable box's field scrolls its text; its height still has to show it.
         if (combo->isEditable())
             widest = 0;
-        return Room{QSize(widest, fm.height()), field.size() + QSize(2, 0)};
+        return Room{QSize(widest, fm.height()), field.size() + QSize(2, 0), field};
     }
     if (auto *edit = qobject_cast<QLineEdit *>(w)) {
         QStyleOptionFrame opt;
         opt.initFrom(edit);
         opt.lineWidth = edit->hasFrame() ? style->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, edit) : 0;
         const QMargins margins = edit->textMargins();
-        const QRect room = style->subElementRect(QStyle::SE_LineEditContents, &opt, edit)
-                               .marginsRemoved(margins)
-                               .adjusted(2, 0, -2, 0); // the field's own margin (it clips at the room)
+        const QRect lineRoom =
+            style->subElementRect(QStyle::SE_LineEditContents, &opt, edit).marginsRemoved(margins);
+        const QRect room = lineRoom.adjusted(2, 0, -2, 0); // the field's own margin (it clips at the room)
         // A field for a few characters (a time, a date, a count) shows them whole; a longer text scrolls.
         const bool shortField =
             edit->maxLength() <= 12 || qobject_cast<QAbstractSpinBox *>(edit->parentWidget());
-        const int width = shortField ? fm.horizontalAdvance(edit->text()) : 0;
-        return Room{QSize(width, fm.ascent() + fm.descent()), room.size()};
+        int width = shortField ? fm.horizontalAdvance(edit->text()) : 0;
+        // A hint is cut short where it does not fit, in any field.
+        if (edit->text().isEmpty())
+            width = fm.horizontalAdvance(edit->placeholderText());
+        return Room{QSize(width, fm.ascent() + fm.descent()), room.size(), lineRoom};
     }
     return std::nullopt;
 }
@@ -183,19 +215,8 @@ std::vector<std::string> faultsOf(QWidget *window)
             continue;
         if (const std::optional<Room> r = roomOf(w);
             r && (r->need.width() > r->room.width() || r->need.height() > r->room.height())) {
-            const QString text = [&] {
-                if (auto *l = qobject_cast<QLabel *>(w))
-                    return l->text();
-                if (auto *b = qobject_cast<QAbstractButton *>(w))
-                    return b->text();
-                if (auto *g = qobject_cast<QGroupBox *>(w))
-                    return g->title();
-                if (auto *e = qobject_cast<QLineEdit *>(w))
-                    return e->text();
-                if (auto *c = qobject_cast<QComboBox *>(w))
-                    return c->currentText();
-                return QString();
-            }();
+            const auto *edit = qobject_cast<QLineEdit *>(w);
+            const QString text = edit && edit->text().isEmpty() ? edit->placeholderText() : textOf(w);
             faults.push_back(QStringLiteral("%1 \"%2\" needs %3x%4, has %5x%6")
                                  .arg(where(w), text)
                                  .arg(r->need.width())
@@ -229,14 +250,133 @@ std::vector<std::string> faultsOf(QWidget *window)
     return faults;
 }
 
+// A text as the window's picture shows it: the colour most of its room shows is the background, and
+// of the colours there the one furthest from it is the ink (the edges of the glyphs blend the two).
+struct Ink
+{
+    double ratio = 1;
+    QColor ink, background;
+};
+
+Ink inkIn(const QImage &picture, const QRect &area)
+{
+    std::unordered_map<QRgb, int> counts;
+    const QRect inside = area & picture.rect();
+    for (int y = inside.top(); y <= inside.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(picture.constScanLine(y));
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[line[x] | 0xff000000u];
+    }
+    Ink found;
+    if (counts.empty())
+        return found;
+    const QRgb background = std::max_element(counts.begin(), counts.end(), [](auto &a, auto &b) {
+                                return a.second < b.second;
+                            })->first;
+    found.background = found.ink = QColor(background);
+    for (const auto &[rgb, count] : counts) {
+        const double ratio = contrastRatio(value(QColor(rgb)), value(found.background));
+        if (ratio > found.ratio) {
+            found.ratio = ratio;
+            found.ink = QColor(rgb);
+        }
+    }
+    return found;
+}
+
+// Where each enabled control shows a text, in the window's pixels (lists: each line in sight).
+std::vector<std::pair<const QWidget *, QRect>> textAreasOf(QWidget *window)
+{
+    std::vector<std::pair<const QWidget *, QRect>> areas;
+    const auto add = [&](const QWidget *w, QRect area) {
+        area &= w->visibleRegion().boundingRect();
+        if (!area.isEmpty())
+            areas.emplace_back(w, area.translated(w->mapTo(window, QPoint())));
+    };
+    for (QWidget *w : window->findChildren<QWidget *>()) {
+        if (!w->isVisible() || !w->isEnabled() || qobject_cast<QHeaderView *>(w))
+            continue;
+        if (auto *view = qobject_cast<QAbstractItemView *>(w); view && view->model()) {
+            const QAbstractItemModel *model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                for (int column = 0; column < model->columnCount(view->rootIndex()); ++column) {
+                    const QModelIndex index = model->index(row, column, view->rootIndex());
+                    if (!model->data(index).toString().trimmed().isEmpty())
+                        add(view->viewport(), view->visualRect(index));
+                }
+            }
+            continue;
+        }
+        if (textOf(w).trimmed().isEmpty())
+            continue;
+        // The clock inside its bevels (their light and dark edges are not ink).
+        if (auto *panel = qobject_cast<ClockPanel *>(w)) {
+            const int edge = 2 * panel->bevelWidth() + panel->borderWidth();
+            add(panel, panel->rect().adjusted(edge, edge, -edge, -edge));
+        } else if (const std::optional<Room> r = roomOf(w))
+            add(w, r->area);
+    }
+    return areas;
+}
+
+// The lowest reading of a window's texts in one look, for the table printed at the end.
+struct Lowest
+{
+    QString window, look, control;
+    double ratio;
+};
+std::vector<Lowest> g_lowest;
+QSize g_helpSize;
+
+void checkInk(QWidget *window, const QString &name, const QString &look, std::vector<std::string> &faults)
+{
+    const QImage picture = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    Lowest lowest{name, look, QStringLiteral("(no text)"), 21};
+    QStringList under;
+    for (const auto &[w, area] : textAreasOf(window)) {
+        const Ink ink = inkIn(picture, area);
+        const auto *view = qobject_cast<const QAbstractItemView *>(w->parentWidget());
+        const QString control =
+            view && view->viewport() == w ? where(view) : where(w) + " \"" + textOf(w) + '"';
+        if (ink.ratio < lowest.ratio)
+            lowest = {name, look, control, ink.ratio};
+        if (ink.ratio < kTextContrast)
+            under << QStringLiteral("%1 (%2 on %3, %4:1)")
+                         .arg(control, ink.ink.name(), ink.background.name())
+                         .arg(ink.ratio, 0, 'f', 2);
+    }
+    g_lowest.push_back(lowest);
+    if (!under.isEmpty())
+        faults.push_back(QStringLiteral("%1, %2: lowest %3:1 at %4; under %5:1 in the picture: %6")
+                             .arg(name, look)
+                             .arg(lowest.ratio, 0, 'f', 2)
+                             .arg(lowest.control)
+                             .arg(kTextContrast)
+                             .arg(under.join(QStringLiteral("; ")))
+                             .toStdString());
+}
+
+void printLowest()
+{
+    std::printf("Lowest text contrast in the windows' pictures at %d dpi:\n", kDpi);
+    for (const Lowest &l : g_lowest)
+        std::printf("  %-40s %-13s %6.2f:1  %s\n", qPrintable(l.window), qPrintable(l.look), l.ratio,
+                    qPrintable(l.control));
+    std::printf("The help window opens at %d x %d.\n", g_helpSize.width(), g_helpSize.height());
+}
+
 // Each window as it is checked; with HORAVOX_WINDOW_PICTURES set, a picture of it is kept there too.
-void check(QWidget *window, const QString &look, std::vector<std::string> &faults)
+void check(QWidget *window, const QString &look, std::vector<std::string> &faults, QString name = {})
 {
     ASSERT_NE(window, nullptr);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     QApplication::processEvents();
     const std::vector<std::string> found = faultsOf(window);
     faults.insert(faults.end(), found.begin(), found.end());
+    if (name.isEmpty())
+        name = window->objectName().isEmpty() ? QString::fromLatin1(window->metaObject()->className())
+                                              : window->objectName();
+    checkInk(window, name, look, faults);
     const QString folder = qEnvironmentVariable("HORAVOX_WINDOW_PICTURES");
     if (!folder.isEmpty()) {
         static int n = 0;
@@ -282,7 +422,7 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
             auto *pages = options->findChild<QTabWidget *>(QStringLiteral("PageControl"));
             for (int i = 0; i < pages->count(); ++i) {
                 pages->setCurrentIndex(i);
-                check(options, look, faults);
+                check(options, look, faults, QStringLiteral("TOption / ") + pages->tabText(i));
             }
             options->close();
 
@@ -305,10 +445,10 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
             rig.closeOtherWindows();
 
             rig.windows.openTimerUp();
-            check(topLevel("TimerWindow"), look, faults);
+            check(topLevel("TimerWindow"), look, faults, QStringLiteral("TimerWindow / up"));
             rig.closeOtherWindows();
             rig.windows.openTimerDown();
-            check(topLevel("TimerWindow"), look, faults);
+            check(topLevel("TimerWindow"), look, faults, QStringLiteral("TimerWindow / down"));
             rig.closeOtherWindows();
 
             rig.windows.openMessageAlarm("Tea time", "NONE");
@@ -319,6 +459,13 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
             rig.closeOtherWindows();
 
             HelpWindow::showTopic(HelpWindow::kContents);
+            // Its designed 560 × 480, grown with the fonts (within the screen), so that the search field
+            // shows its hint.
+            EXPECT_EQ(HelpWindow::current()->size(),
+                      (QSizeF(560, 480) * (kDpi / 96.0))
+                          .toSize()
+                          .boundedTo(HelpWindow::current()->screen()->availableGeometry().size()));
+            g_helpSize = HelpWindow::current()->size();
             check(HelpWindow::current(), look, faults);
             rig.closeOtherWindows();
 
@@ -327,4 +474,5 @@ TEST(HORAVOX_TEXTS_SUITE, EveryWindowsTextsFitAndRead)
         }
     }
     QApplication::setPalette(light);
+    printLowest();
 }

@@ -110,6 +110,10 @@ QLineEdit *TTimerDown::separator(const QString &name, int x)
     edit->setFocusPolicy(Qt::NoFocus);
     edit->setAlignment(Qt::AlignCenter);
     edit->setTextMargins(0, 0, 0, 0);
+    // The dots of a regular colon are thinner than a pixel at small sizes and show in a faint grey.
+    QFont bold = edit->font();
+    bold.setBold(true);
+    edit->setFont(bold);
     edit->setAccessibleName(QStringLiteral(":"));
     return edit;
 }
