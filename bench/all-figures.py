@@ -154,9 +154,6 @@ class Bench:
         self.seconds = args.seconds
         self.baseline = os.path.abspath(args.baseline) if args.baseline else None
         self.display = Display()
-        # The machine-wide turn is for starting window managers; a run of many minutes must not hold
-        # every other test run's displays back.
-        harness._release_xserver_lock()
         self.bus = SessionBus()
         self.env = self.bus.env(self.display.env)
         self.homes = []

@@ -76,6 +76,33 @@ std::string utf8Shown(std::string_view text)
     return out;
 }
 
+bool utf8Valid(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t n = charLength(text, i);
+        if (n == 1 && static_cast<unsigned char>(text[i]) >= 0x80)
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+std::string latin1ToUtf8(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x80) {
+            out += ch;
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
 std::string asciiUpper(std::string_view text)
 {
     std::string out(text);

@@ -18,5 +18,11 @@ std::size_t utf8Length(std::string_view text);
 // Valid text comes back unchanged.
 std::string utf8Shown(std::string_view text);
 
+// Whether every byte of text is part of a valid UTF-8 character.
+bool utf8Valid(std::string_view text);
+
+// Latin-1 text (each byte one character, U+0000 to U+00FF) in UTF-8.
+std::string latin1ToUtf8(std::string_view text);
+
 // Upper case of the ASCII letters only; other bytes stay as they are.
 std::string asciiUpper(std::string_view text);

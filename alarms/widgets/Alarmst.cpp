@@ -4,6 +4,8 @@
 
 #include "alarms/AlarmTable.h"
 #include "alarms/widgets/SpinEdit.h"
+#include "common/Contrast.h"
+#include "controls/widgets/ColorResolve.h"
 #include "controls/widgets/SpinButton.h"
 #include "controls/widgets/ValueLabel.h"
 #include "placement/widgets/Placemnt.h"
@@ -118,8 +120,9 @@ QLineEdit *flatEdit(QWidget *parent, const char *name, const char *text)
     e->setObjectName(QLatin1String(name));
     e->setFrame(false);
     e->setMaxLength(2);
-    // The parts are designed to fit their digits: the edit's own margin of 2 pixels a side would cut them.
-    e->setTextMargins(-1, 0, -1, 0);
+    // The parts are designed to fit their digits: the edit's own margin of 2 pixels a side would cut
+    // them (at a larger font's rounding too), so the text takes the whole field.
+    e->setTextMargins(-2, 0, -2, 0);
     return e;
 }
 
@@ -138,6 +141,7 @@ QLabel *separator(QWidget *parent, const char *name, const char *text)
 void autoSize(QLabel *label, QRect place)
 {
     place.setWidth(std::max(place.width(), label->sizeHint().width()));
+    place.setHeight(std::max(place.height(), label->fontMetrics().height()));
     label->setGeometry(place);
 }
 
@@ -278,9 +282,6 @@ void TAlarmSet::buildUpperPanel()
     QFont plain = font();
     plain.setBold(false);
     AlarmWav->setFont(plain);
-    QPalette black = AlarmWav->palette();
-    black.setColor(QPalette::WindowText, Qt::black);
-    AlarmWav->setPalette(black);
     ValueLabel::set(AlarmWav, QStringLiteral("Wave file"));
 
     // The start and the stop time: hour, separator, minutes, AM/PM and their spin button.
@@ -299,7 +300,7 @@ void TAlarmSet::buildUpperPanel()
     Bevel2->setGeometry(design(332, 56, 84, 18));
     buildTimeFields({CTimeHour, Edit3, CtimeMin, CTimeAP, CTimeCtrl},
                     {"CTimeHour", "Edit3", "CtimeMin", "CTimeAP", "CTimeCtrl"}, {335, 352, 357, 379, 399},
-                    {17, 5, 22, 19, 15}, "Stop time");
+                    {17, 5, 22, 20, 15}, "Stop time");
     // The parts say which part they are to a screen reader.
     for (auto [edit, part] : {std::pair{STimeHour, "hour"},
                               {STimeMin, "minutes"},
@@ -451,9 +452,28 @@ void TAlarmSet::buildButtonsAndList()
     AlarmListBox->setTextElideMode(Qt::ElideNone); // long texts scroll sideways
     AlarmListBox->setSelectionMode(QAbstractItemView::SingleSelection);
     AlarmListBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    QPalette black = AlarmListBox->palette();
-    black.setColor(QPalette::Text, Qt::black);
-    AlarmListBox->setPalette(black);
+    keepDesignedBlackReadable();
+}
+
+void TAlarmSet::keepDesignedBlackReadable()
+{
+    // The wave label and the list are designed in black; on a dark palette black would not read, and
+    // they take the palette's text colour instead.
+    const QPalette own = palette();
+    const auto ink = [&own](QWidget *w, QPalette::ColorRole text, QPalette::ColorRole background) {
+        QPalette p = w->palette();
+        p.setColor(text, readableOn(Qt::black, own.color(background), kTextContrast, {own.color(text)}));
+        w->setPalette(p);
+    };
+    ink(AlarmWav, QPalette::WindowText, QPalette::Window);
+    ink(AlarmListBox, QPalette::Text, QPalette::Base);
+}
+
+void TAlarmSet::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && AlarmListBox)
+        keepDesignedBlackReadable();
+    QDialog::changeEvent(event);
 }
 
 void TAlarmSet::connectControls()

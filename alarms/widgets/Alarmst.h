@@ -115,6 +115,7 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -140,6 +141,8 @@ private:
                          const std::array<int, 5> &x, const std::array<int, 5> &width, const char *hint);
     void buildKindRows();
     void buildButtonsAndList();
+    // The designed black texts, or the palette's text colour where black would not read.
+    void keepDesignedBlackReadable();
     void connectControls();
     void setTabOrderAsDesigned();
     QRect design(int x, int y, int w, int h) const;

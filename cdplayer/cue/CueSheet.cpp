@@ -1,6 +1,8 @@
 // Reading a sheet with libcue, and the FILE types, which libcue reads but does not give out.
 #include "cdplayer/cue/CueSheet.h"
 
+#include "common/Utf8.h"
+
 #include <libcue/libcue.h>
 
 #include <algorithm>
@@ -13,46 +15,12 @@ namespace {
 // libcue's parser keeps its state in globals.
 std::mutex parserMutex;
 
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::toupper(c); });
-    return s;
-}
-
-bool validUtf8(const std::string &s)
-{
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        const std::size_t more = c < 0x80 ? 0 : (c & 0xe0) == 0xc0 ? 1 : (c & 0xf0) == 0xe0 ? 2 : 3;
-        if ((c >= 0x80 && c < 0xc2) || c > 0xf4 || i + more >= s.size() + (more == 0 ? 1 : 0))
-            return false;
-        for (std::size_t k = 1; k <= more; ++k) {
-            if ((static_cast<unsigned char>(s[i + k]) & 0xc0) != 0x80)
-                return false;
-        }
-        i += more + 1;
-    }
-    return true;
-}
-
 // Titles come in UTF-8, or in a Western code page from older rippers, read as Latin-1.
 std::string asUtf8(const char *text)
 {
     if (!text)
         return {};
-    std::string s = text;
-    if (validUtf8(s))
-        return s;
-    std::string out;
-    for (unsigned char c : s) {
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            out += static_cast<char>(0xc0 | c >> 6);
-            out += static_cast<char>(0x80 | (c & 0x3f));
-        }
-    }
-    return out;
+    return utf8Valid(text) ? std::string(text) : latin1ToUtf8(text);
 }
 
 struct FileLine
@@ -70,7 +38,7 @@ std::vector<FileLine> fileLines(const std::string &text)
         std::size_t at = line.find_first_not_of(" \t");
         if (at == std::string::npos)
             continue;
-        const std::string word = upper(line.substr(at, 5));
+        const std::string word = asciiUpper(line.substr(at, 5));
         if (word != "FILE " && word != "FILE\t")
             continue;
         at = line.find_first_not_of(" \t", at + 4);
@@ -90,7 +58,7 @@ std::vector<FileLine> fileLines(const std::string &text)
         }
         std::istringstream rest(end < line.size() ? line.substr(end) : std::string());
         rest >> file.type;
-        file.type = upper(file.type);
+        file.type = asciiUpper(file.type);
         lines.push_back(file);
     }
     return lines;

@@ -5,6 +5,7 @@
 #include "cdplayer/widgets/MediaControl.h"
 #include "cdplayer/widgets/PlayerControls.h"
 #include "cdplayer/widgets/Playl.h"
+#include "controls/widgets/DesignScale.h"
 #include "controls/widgets/Ledgadgt.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"
@@ -77,7 +78,9 @@ TCDPlayer::TCDPlayer(const CdWindowContext &context)
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("CD Player"));
-    setFixedSize(301, 97);
+    // Laid out in pixels at 96 dpi; larger fonts grow the window and its controls alike.
+    const DesignScale design(*this);
+    setFixedSize(design.size(301, 97));
     // F1 anywhere in the window opens the player's topic.
     HelpContext::set(this, HelpTopics::kCdPlayerHelp);
     AccessibleRole::set(this, QAccessible::Window);
@@ -91,37 +94,37 @@ TCDPlayer::TCDPlayer(const CdWindowContext &context)
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    Panel1->setGeometry(4, 3, 214, 19);
+    Panel1->setGeometry(design.rect(4, 3, 214, 19));
     CDName = new QLabel(Panel1);
     CDName->setObjectName(QStringLiteral("CDName"));
-    CDName->setGeometry(3, 1, 208, 17);
+    CDName->setGeometry(design.rect(3, 1, 208, 17));
     CDName->setAccessibleDescription(QStringLiteral("Disc name"));
     CDTrack = new QLabel(this);
     CDTrack->setObjectName(QStringLiteral("CDTrack"));
-    CDTrack->setGeometry(6, 23, 212, 15);
+    CDTrack->setGeometry(design.rect(6, 23, 212, 15));
     CDTrack->setAccessibleDescription(QStringLiteral("Track name"));
 
     Panel3 = new QFrame(this);
     Panel3->setObjectName(QStringLiteral("Panel3"));
     paintBlack(Panel3);
-    Panel3->setGeometry(222, 3, 38, 34);
+    Panel3->setGeometry(design.rect(222, 3, 38, 34));
     TrackPos = new TLEDLabel(Panel3);
     TrackPos->setObjectName(QStringLiteral("TrackPos"));
     TrackPos->setColumns(2);
     TrackPos->setSegmentSize(2);
     TrackPos->setDrawMode(dmPolygon);
     TrackPos->setUnlitColor(0x004000);
-    TrackPos->move(2, 2);
+    TrackPos->move(design(2), design(2));
 
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setPixmap(discPicture());
-    Image1->setGeometry(265, 4, 32, 32);
+    Image1->setGeometry(design.rect(265, 4, 32, 32));
     Image1->setAccessibleName(QStringLiteral("Compact disc"));
 
     MediaPlayer1 = new MediaControl(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    MediaPlayer1->move(4, 40);
+    MediaPlayer1->move(design(4), design(40));
     MediaPlayer1->setToolTip(QStringLiteral("CD Navigator"));
     MediaPlayer1->setAccessibleName(QStringLiteral("CD Navigator"));
     for (Button b : MediaControl::kShown)
@@ -135,23 +138,23 @@ TCDPlayer::TCDPlayer(const CdWindowContext &context)
     SongPos->setSegmentSize(1);
     SongPos->setDrawMode(dmLine);
     SongPos->setUnlitColor(0x004000);
-    SongPos->move(178, 45);
+    SongPos->move(design(178), design(45));
 
     Panel2 = new QLabel(this);
     Panel2->setObjectName(QStringLiteral("Panel2"));
     paintBlack(Panel2);
     Panel2->setAlignment(Qt::AlignCenter);
-    Panel2->setGeometry(227, 45, 70, 20);
+    Panel2->setGeometry(design.rect(227, 45, 70, 20));
     Panel2->setAccessibleDescription(QStringLiteral("Play mode"));
 
     Button1 = makeButton(this, "Button1", QStringLiteral("&Done"), QStringLiteral("Close CD Player"),
-                         QRect(4, 73, 71, 22));
+                         design.rect(4, 73, 71, 22));
     Button2 = makeButton(this, "Button2", QStringLiteral("&Play list"), QStringLiteral("Edit play list"),
-                         QRect(78, 73, 71, 22));
+                         design.rect(78, 73, 71, 22));
     Button2->setEnabled(false);
     ModeBtn = makeButton(this, "ModeBtn", QStringLiteral("&Mode"), QStringLiteral("Change CD mode"),
-                         QRect(152, 73, 71, 22));
-    Button3 = makeButton(this, "Button3", QStringLiteral("&Help"), QString(), QRect(226, 73, 71, 22));
+                         design.rect(152, 73, 71, 22));
+    Button3 = makeButton(this, "Button3", QStringLiteral("&Help"), QString(), design.rect(226, 73, 71, 22));
     connect(Button1, &QPushButton::clicked, this, &TCDPlayer::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TCDPlayer::Button2Click);
     connect(ModeBtn, &QPushButton::clicked, this, &TCDPlayer::ModeBtnClick);

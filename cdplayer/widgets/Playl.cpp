@@ -5,6 +5,7 @@
 #include "cdplayer/widgets/DragListBox.h"
 #include "cdplayer/widgets/Editname.h"
 #include "cdplayer/widgets/PlayerControls.h"
+#include "controls/widgets/DesignScale.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"
 #include "platform/help/HelpContext.h"
@@ -47,56 +48,58 @@ TPlayList::TPlayList(const CdWindowContext &context, QWidget *player)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     setWindowTitle(QStringLiteral("Play List"));
-    setFixedSize(493, 240);
+    // Laid out in pixels at 96 dpi; larger fonts grow the window and its controls alike.
+    const DesignScale design(*this);
+    setFixedSize(design.size(493, 240));
     HelpContext::set(this, HelpTopics::kPlayListHelp);
 
     TracksGroup = new QGroupBox(QStringLiteral("Tracks"), this);
     TracksGroup->setObjectName(QStringLiteral("TracksGroup"));
-    TracksGroup->setGeometry(8, 4, 196, 194);
+    TracksGroup->setGeometry(design.rect(8, 4, 196, 194));
     TracksListBox = new DragListBox(PlayListRules::Source::Tracks, TracksGroup);
     TracksListBox->setObjectName(QStringLiteral("TracksListBox"));
-    TracksListBox->setGeometry(8, 20, 180, 166);
+    TracksListBox->setGeometry(design.rect(8, 20, 180, 166));
     TracksListBox->setToolTip(QStringLiteral("Current Tracks"));
     TracksListBox->setAccessibleName(QStringLiteral("Tracks"));
     TracksListBox->setAccessibleDescription(QStringLiteral("Current Tracks"));
 
     PlayListGroup = new QGroupBox(QStringLiteral("Play List"), this);
     PlayListGroup->setObjectName(QStringLiteral("PlayListGroup"));
-    PlayListGroup->setGeometry(297, 4, 188, 194);
+    PlayListGroup->setGeometry(design.rect(297, 4, 188, 194));
     PlayListBox = new DragListBox(PlayListRules::Source::PlayList, PlayListGroup);
     PlayListBox->setObjectName(QStringLiteral("PlayListBox"));
-    PlayListBox->setGeometry(8, 20, 172, 166);
+    PlayListBox->setGeometry(design.rect(8, 20, 172, 166));
     PlayListBox->setToolTip(QStringLiteral("Your current playlist"));
     PlayListBox->setAccessibleName(QStringLiteral("Play List"));
     PlayListBox->setAccessibleDescription(QStringLiteral("Your current playlist"));
 
     Button1 = makeButton(this, "Button1", QStringLiteral("&Add"),
-                         QStringLiteral("Add selected track to play list"), QRect(212, 30, 77, 25));
+                         QStringLiteral("Add selected track to play list"), design.rect(212, 30, 77, 25));
     Button3 = makeButton(this, "Button3", QStringLiteral("Add a&ll"),
-                         QStringLiteral("Add all tracks to play list"), QRect(212, 62, 77, 25));
+                         QStringLiteral("Add all tracks to play list"), design.rect(212, 62, 77, 25));
     Button2 = makeButton(this, "Button2", QStringLiteral("&Delete"), QStringLiteral("Delete selected track"),
-                         QRect(212, 116, 77, 25));
+                         design.rect(212, 116, 77, 25));
     Button4 = makeButton(this, "Button4", QStringLiteral("D&elete all"),
-                         QStringLiteral("Delete all tracks from play list"), QRect(212, 148, 77, 25));
+                         QStringLiteral("Delete all tracks from play list"), design.rect(212, 148, 77, 25));
 
     Label1 = new QLabel(QStringLiteral("Total Tracks"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(10, 209, 76, 20);
+    Label1->setGeometry(design.rect(10, 209, 76, 20));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(88, 209, 34, 20);
+    Edit1->setGeometry(design.rect(88, 209, 34, 20));
     Edit1->setFrame(false);
     Edit1->setEnabled(false);
     Edit1->setAccessibleName(QStringLiteral("Total Tracks"));
     Label1->setBuddy(Edit1);
 
     Button5 = makeButton(this, "Button5", QStringLiteral("Name &CD"), QStringLiteral("Change CD name"),
-                         QRect(136, 206, 84, 27));
+                         design.rect(136, 206, 84, 27));
     Button6 = makeButton(this, "Button6", QStringLiteral("&Name Track"),
-                         QStringLiteral("Change name of highlighed track"), QRect(226, 206, 96, 27));
-    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("OK"), QString(), QRect(330, 206, 74, 27));
+                         QStringLiteral("Change name of highlighed track"), design.rect(226, 206, 96, 27));
+    BitBtn1 = makeButton(this, "BitBtn1", QStringLiteral("OK"), QString(), design.rect(330, 206, 74, 27));
     BitBtn1->setDefault(true);
-    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("&Help"), QString(), QRect(411, 206, 74, 27));
+    BitBtn3 = makeButton(this, "BitBtn3", QStringLiteral("&Help"), QString(), design.rect(411, 206, 74, 27));
     HelpContext::connectButton(BitBtn3);
 
     connect(Button1, &QPushButton::clicked, this, &TPlayList::Button1Click);

@@ -2,7 +2,11 @@
 #pragma once
 
 #include <QIcon>
+#include <QPalette>
 
 enum class SpeedPicture { Options, Alarms, CdPlayer, Timers, About, Help, Exit };
 
-QIcon speedButtonPicture(SpeedPicture picture, qreal devicePixelRatio = 1.0);
+// The lines that carry a picture's shape reach 3:1 against the palette's window colour, the bar's face;
+// where the designed colour does not, they take the palette's text colour (or black or white).
+QIcon speedButtonPicture(SpeedPicture picture, qreal devicePixelRatio = 1.0,
+                         const QPalette &palette = QPalette());

@@ -48,6 +48,9 @@
 namespace {
 
 constexpr QSize kClientSize(418, 284);
+constexpr int kFontPixels = 11;
+constexpr int kLayoutMargin = 6;
+constexpr int kLayoutSpacing = 4;
 
 // The setting's text is at most 100 characters; a longer name is refused as it is typed or pasted.
 class WaveFileValidator : public QValidator
@@ -139,6 +142,12 @@ TOption::TOption(const OptionsContext &context, QWidget *parent)
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowModality(Qt::WindowModal);
     m_customBefore.fill(kNoCustomColor);
+    // The design is in pixels at 96 dots per inch, in an 11-pixel font; a larger font setting grows
+    // it all alike.
+    const qreal scale = std::max(logicalDpiY() / 96.0, 1.0);
+    QFont designFont = font();
+    designFont.setPixelSize(qRound(kFontPixels * scale));
+    setFont(designFont);
 
     PageControl = new QTabWidget(this);
     PageControl->setObjectName(QStringLiteral("PageControl"));
@@ -186,8 +195,17 @@ TOption::TOption(const OptionsContext &context, QWidget *parent)
     setTabOrder(LoginBoxes->LoginStart, LoginBoxes->LoginMinimized);
 
     connectHandlers();
-    // A fixed size: the designed client area, or more when the fonts of this desktop need it.
-    setFixedSize(sizeHint().expandedTo(kClientSize));
+    // A fixed size: the designed client area at 96 dpi, grown with the fonts at a higher dpi, and more
+    // only where this desktop's fonts cannot fit in it.
+    const QSize designed = (QSizeF(kClientSize) * scale).toSize();
+    // The layouts' room between controls, as tight as the designed size needs, grown alike.
+    for (QLayout *l : findChildren<QLayout *>()) {
+        if (l->contentsMargins().left() > 0)
+            l->setContentsMargins(QMargins(1, 1, 1, 1) * qRound(kLayoutMargin * scale));
+        if (l->spacing() > 0)
+            l->setSpacing(qRound(kLayoutSpacing * scale));
+    }
+    setFixedSize(designed.expandedTo(minimumSizeHint()));
 }
 
 TOption::~TOption()
@@ -212,7 +230,8 @@ QWidget *TOption::buildVoicePage()
     QLabel *intervals = labelFor(ComboBox1, QStringLiteral("&Minute intervals"), page);
     PlayWave = named(new QCheckBox(QStringLiteral("Play &Wave File"), page), "PlayWave",
                      "Play the selected wave file at the above intervals", HelpTopics::kPlayWaveHelp);
-    WaveFileName = named(new QLineEdit(page), "WaveFileName", "WAVE file to be played at above interval", HelpTopics::kWaveFileHelp);
+    WaveFileName = named(new QLineEdit(page), "WaveFileName", "WAVE file to be played at above interval",
+                         HelpTopics::kWaveFileHelp);
     WaveFileName->setValidator(new WaveFileValidator(WaveFileName));
     Button2 = named(new QPushButton(QStringLiteral("&Browse"), page), "Button2",
                     "Choose the WAVE file to be played", HelpTopics::kWaveFileHelp);
@@ -232,16 +251,15 @@ QWidget *TOption::buildVoicePage()
     MacroEngine &engine = m_context.keys;
     MacroKeyComboBox1 = named(new TMacroKeyComboBox(engine, HotKeyGroup), "MacroKeyComboBox1");
     MacroKeyComboBox1->setAccessibleName(QStringLiteral("Voice Hot Key"));
-    auto *hotKeyLayout = new QGridLayout(HotKeyGroup);
-    hotKeyLayout->addWidget(CheckBox2, 0, 0);
-    hotKeyLayout->addWidget(MacroKeyComboBox1, 0, 1);
-    hotKeyLayout->setColumnStretch(1, 1);
+    // The key's name below the check box: the longest names need the group's whole width.
+    auto *hotKeyLayout = new QVBoxLayout(HotKeyGroup);
+    hotKeyLayout->addWidget(CheckBox2, 0, Qt::AlignLeft);
+    hotKeyLayout->addWidget(MacroKeyComboBox1);
     // On a Wayland session the route note says how the hot key works there, the X11 note included.
     if (engine.route().kind != HotKeyRoute::Kind::X11Grab)
-        hotKeyLayout->addWidget(new HotKeyRouteNote(engine, HotKeyGroup), 1, 0, 1, 2);
+        hotKeyLayout->addWidget(new HotKeyRouteNote(engine, HotKeyGroup));
     else if (!engine.hotKeysAvailable())
-        hotKeyLayout->addWidget(needsX11Note("HotKeyNeedsX11", "Hot keys need an X11 display.", HotKeyGroup),
-                                1, 0, 1, 2);
+        hotKeyLayout->addWidget(needsX11Note("HotKeyNeedsX11", "Hot keys need an X11 display.", HotKeyGroup));
 
     auto *grid = new QGridLayout(page);
     grid->addWidget(PlayVoice, 0, 0);
@@ -284,13 +302,17 @@ QWidget *TOption::buildDisplayPage()
     auto *line = new QFrame(page);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
-    BevelOutside = named(editableCombo(page), "BevelOutside", "Clock face outside style", HelpTopics::kBevelOutsideHelp);
+    BevelOutside =
+        named(editableCombo(page), "BevelOutside", "Clock face outside style", HelpTopics::kBevelOutsideHelp);
     QLabel *outside = labelFor(BevelOutside, QStringLiteral("Outside"), page);
-    BevelWidth = named(new QSpinBox(page), "BevelWidth", "Clock face outside border width", HelpTopics::kBevelWidthHelp);
+    BevelWidth = named(new QSpinBox(page), "BevelWidth", "Clock face outside border width",
+                       HelpTopics::kBevelWidthHelp);
     BevelWidth->setRange(0, 100);
-    BevelInside = named(editableCombo(page), "BevelInside", "Clock face inner style", HelpTopics::kBevelInsideHelp);
+    BevelInside =
+        named(editableCombo(page), "BevelInside", "Clock face inner style", HelpTopics::kBevelInsideHelp);
     QLabel *inside = labelFor(BevelInside, QStringLiteral("Inside"), page);
-    BorderWidth = named(new QSpinBox(page), "BorderWidth", "Clock face inside border width", HelpTopics::kBorderWidthHelp);
+    BorderWidth = named(new QSpinBox(page), "BorderWidth", "Clock face inside border width",
+                        HelpTopics::kBorderWidthHelp);
     BorderWidth->setRange(0, 100);
     for (QComboBox *bevel : {BevelOutside, BevelInside})
         bevel->setMinimumContentsLength(8);
@@ -305,10 +327,12 @@ QWidget *TOption::buildDisplayPage()
     AnalogClock1->hide();
 
     auto *colors = group("Colors", "ColorsGroup", page);
-    FontColorBtn =
-        named(new QPushButton(QStringLiteral("Font / Hands"), colors), "FontColorBtn", nullptr, HelpTopics::kColorsHelp);
-    BackColorBtn = named(new QPushButton(QStringLiteral("Background"), colors), "BackColorBtn", nullptr, HelpTopics::kColorsHelp);
-    Button1 = named(new QPushButton(QStringLiteral("Face"), colors), "Button1", nullptr, HelpTopics::kColorsHelp);
+    FontColorBtn = named(new QPushButton(QStringLiteral("Font / Hands"), colors), "FontColorBtn", nullptr,
+                         HelpTopics::kColorsHelp);
+    BackColorBtn = named(new QPushButton(QStringLiteral("Background"), colors), "BackColorBtn", nullptr,
+                         HelpTopics::kColorsHelp);
+    Button1 =
+        named(new QPushButton(QStringLiteral("Face"), colors), "Button1", nullptr, HelpTopics::kColorsHelp);
     auto *colorLayout = new QVBoxLayout(colors);
     colorLayout->addWidget(FontColorBtn);
     colorLayout->addWidget(BackColorBtn);
@@ -371,7 +395,8 @@ QWidget *TOption::buildControlPage()
     AllWin = named(new QRadioButton(QStringLiteral("All &Windows"), parentControl), "AllWin",
                    "Show Title Bar info on All Windows", HelpTopics::kTitleBarAllWindowsHelp);
     ParentWin = named(new QRadioButton(QStringLiteral("&Parent only"), parentControl), "ParentWin",
-                      "Show Title info on the Parent (Main) program windows only", HelpTopics::kTitleBarParentOnlyHelp);
+                      "Show Title info on the Parent (Main) program windows only",
+                      HelpTopics::kTitleBarParentOnlyHelp);
     auto *parentLayout = new QVBoxLayout(parentControl);
     parentLayout->addWidget(AllWin);
     parentLayout->addWidget(ParentWin);

@@ -3,6 +3,7 @@
 // nothing changed asks the X server nothing.
 #include "platform/desktop/XcbDesktop.h"
 
+#include "common/Utf8.h"
 #include "platform/FreeMemory.h"
 #include "platform/FreeMemorySampler.h"
 #include "platform/desktop/PropertyWatcher.h"
@@ -57,21 +58,6 @@ constexpr std::size_t kMark = 2;
 // A mark longer than this is no mark of ours (in 32-bit units, as the server counts).
 constexpr std::uint32_t kMarkUnits = 1 << 14;
 
-std::string latin1ToUtf8(const std::uint8_t *bytes, std::size_t n)
-{
-    std::string out;
-    for (std::size_t i = 0; i < n; ++i) {
-        const std::uint8_t b = bytes[i];
-        if (b < 0x80) {
-            out += static_cast<char>(b);
-        } else {
-            out += static_cast<char>(0xC0 | (b >> 6));
-            out += static_cast<char>(0x80 | (b & 0x3F));
-        }
-    }
-    return out;
-}
-
 // The text as Latin-1 bytes, when every character is one.
 std::optional<std::string> utf8ToLatin1(const std::string &text)
 {
@@ -111,7 +97,7 @@ std::string compoundTextToUtf8(const std::vector<std::uint8_t> &bytes)
         }
         plain.push_back(bytes[i]);
     }
-    return latin1ToUtf8(plain.data(), plain.size());
+    return latin1ToUtf8(std::string_view(reinterpret_cast<const char *>(plain.data()), plain.size()));
 }
 
 } // namespace
@@ -411,7 +397,7 @@ struct XcbDesktop::Private
             return std::string(bytes.begin(), bytes.end());
         if (p.type == compoundText)
             return compoundTextToUtf8(bytes);
-        return latin1ToUtf8(bytes.data(), bytes.size());
+        return latin1ToUtf8(std::string_view(reinterpret_cast<const char *>(bytes.data()), bytes.size()));
     }
 
     TitleProperty encodeTitle(std::size_t which, const std::string &title, const TitleProperty &own) const

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <mutex>
 #include <string>
@@ -75,7 +76,7 @@ struct SdlSound::Impl
     std::chrono::steady_clock::time_point streamSince;
     std::uint64_t streamDue = 0;
 
-    QObject receiver; // lives on the GUI thread; the callback posts to it
+    QObject receiver;    // lives on the GUI thread; the callback posts to it
     QTimer releaseTimer; // runs while the device is open and idle
 
     std::function<void(const std::string &)> problemHandler;
@@ -171,6 +172,9 @@ void SdlSound::Impl::release()
     SDL_Quit();
     sdlStarted = false;
     closeSoundLibraries();
+    // The decoders, SDL and the sound server's client freed a few hundred KiB of small blocks that
+    // malloc keeps for reuse; the clock may now be quiet for hours, so they go back to the system.
+    malloc_trim(0);
 }
 
 SdlSound::Impl::~Impl()

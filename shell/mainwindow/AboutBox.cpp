@@ -1,8 +1,8 @@
 // A small fixed dialog with the program's icon, name, version, licence and data folder.
 #include "shell/mainwindow/AboutBox.h"
 
+#include "controls/widgets/DesignScale.h"
 #include "controls/widgets/ValueLabel.h"
-#include "core/application/Application.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
 #include "shell/mainwindow/AppIcon.h"
@@ -28,7 +28,7 @@ QLabel *textLabel(const QString &text, const char *name, QWidget *parent)
 
 } // namespace
 
-AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
+AboutBox::AboutBox(const std::string &dataFolder, QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
     HelpContext::set(this, HelpTopics::kAboutHelp);
@@ -59,7 +59,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
         "LicenceTerms", this);
     auto *folderTitle =
         textLabel(QStringLiteral("Settings and alarms are kept in:"), "DataFolderTitle", this);
-    auto *folder = textLabel(QString::fromStdString(app.dataFolder()), "DataFolder", this);
+    auto *folder = textLabel(QString::fromStdString(dataFolder), "DataFolder", this);
     ValueLabel::set(folder, QStringLiteral("Data folder"));
     folder->setWordWrap(false);
 
@@ -88,7 +88,7 @@ AboutBox::AboutBox(Application &app, QWidget *parent) : QDialog(parent)
     layout->addWidget(buttons);
     // Wide enough for the texts to wrap into a few lines, and for a long folder name.
     const int width =
-        std::max(440, folder->sizeHint().width() + 64 + 12 + 2 * layout->contentsMargins().left());
+        std::max(DesignScale(*this)(440), row->minimumSize().width() + 2 * layout->contentsMargins().left());
     setFixedSize(width,
                  layout->heightForWidth(width) > 0 ? layout->heightForWidth(width) : sizeHint().height());
     buttons->button(QDialogButtonBox::Ok)->setFocus();

@@ -3,11 +3,12 @@
 
 #include <QDialog>
 
-class Application;
+#include <string>
 
 class AboutBox : public QDialog
 {
     Q_OBJECT
 public:
-    explicit AboutBox(Application &app, QWidget *parent = nullptr);
+    // dataFolder: where the settings and alarms are kept, shown for the user to find them.
+    explicit AboutBox(const std::string &dataFolder, QWidget *parent = nullptr);
 };

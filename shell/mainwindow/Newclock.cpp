@@ -125,9 +125,6 @@ void TMain::buildSpeedBar()
 {
     static const char *const kHints[7] = {"Preferences",    "Alarms", "CD Player", "Timers",
                                           "About Hora Vox", "Help",   "Exit"};
-    static const SpeedPicture kPictures[7] = {
-        SpeedPicture::Options, SpeedPicture::Alarms, SpeedPicture::CdPlayer, SpeedPicture::Timers,
-        SpeedPicture::About,   SpeedPicture::Help,   SpeedPicture::Exit};
     for (int i = 0; i < 7; ++i) {
         auto *button = new QToolButton(Panel1);
         button->setObjectName(QStringLiteral("SpeedButton%1").arg(i + 1));
@@ -136,11 +133,11 @@ void TMain::buildSpeedBar()
         button->setFocusPolicy(Qt::TabFocus);
         button->setAccessibleName(QString::fromLatin1(kHints[i]));
         button->installEventFilter(this);
-        button->setIcon(speedButtonPicture(kPictures[i], devicePixelRatioF()));
         button->setIconSize(QSize(18, 18));
         button->setToolTip(QString::fromLatin1(kHints[i]));
         SpeedButton[i] = button;
     }
+    paintSpeedButtons();
     connect(SpeedButton[0], &QToolButton::clicked, this,
             [this] { openWindow(&WindowRegister::openOptions); });
     connect(SpeedButton[1], &QToolButton::clicked, this,
@@ -347,8 +344,21 @@ void TMain::moveEvent(QMoveEvent *event)
         m_holdClock.invalidate(); // a move of the user's is kept
 }
 
+void TMain::paintSpeedButtons()
+{
+    static const SpeedPicture kPictures[7] = {
+        SpeedPicture::Options, SpeedPicture::Alarms, SpeedPicture::CdPlayer, SpeedPicture::Timers,
+        SpeedPicture::About,   SpeedPicture::Help,   SpeedPicture::Exit};
+    for (int i = 0; i < 7; ++i)
+        SpeedButton[i]->setIcon(speedButtonPicture(kPictures[i], devicePixelRatioF(), Panel1->palette()));
+}
+
 bool TMain::event(QEvent *event)
 {
+    // The pictures' lines follow a new palette (a dark colour scheme chosen while the clock runs).
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
+        SpeedButton[0])
+        paintSpeedButtons();
     // The toolkit may make the window's X window anew (a flag changed before the first show): the new
     // one gets the toolkit's own decoration hints, so a hidden title bar is asked for again on it.
     if (event->type() == QEvent::WinIdChange && !SpeedBarShown) {
@@ -507,9 +517,8 @@ void TMain::takeClockTabStop()
 bool TMain::eventFilter(QObject *watched, QEvent *event)
 {
     // The face shown or hidden (Hide comes while the face still has the focus, before it moves on).
-    if (watched == AnalogClock1 &&
-        (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent ||
-         event->type() == QEvent::Hide))
+    if (watched == AnalogClock1 && (event->type() == QEvent::ShowToParent ||
+                                    event->type() == QEvent::HideToParent || event->type() == QEvent::Hide))
         takeClockTabStop();
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);

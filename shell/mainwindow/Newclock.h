@@ -81,6 +81,8 @@ private:
     void showTime(const QString &text);
     // Gives the clock's one Tab stop to the display shown, the focus with it if the other had it.
     void takeClockTabStop();
+    // The speed buttons' pictures, drawn for the bar's palette.
+    void paintSpeedButtons();
     void MeasureRoom();
     void FitClockFont(FitMode mode);
     void ScaleFrame(ScaleRounding rounding);

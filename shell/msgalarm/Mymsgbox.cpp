@@ -1,6 +1,7 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
 #include "shell/msgalarm/Mymsgbox.h"
 
+#include "controls/widgets/DesignScale.h"
 #include "platform/help/HelpContext.h"
 #include "platform/qt/AccessibleRole.h"
 
@@ -68,11 +69,13 @@ TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
     setWindowTitle("Message Alarm!");
     // An alert: a screen reader reads its description, the message, when it appears.
     AccessibleRole::set(this, QAccessible::AlertMessage);
-    setFixedSize(253, 109);
+    // Laid out in pixels at 96 dpi; larger fonts grow the window and its controls alike.
+    const DesignScale design(*this);
+    setFixedSize(design.size(253, 109));
 
     Memo1 = new QTextEdit(this);
     Memo1->setObjectName("Memo1");
-    Memo1->setGeometry(8, 6, 239, 73);
+    Memo1->setGeometry(design.rect(8, 6, 239, 73));
     Memo1->setReadOnly(true);
     Memo1->setAcceptRichText(false);
     Memo1->setFocusPolicy(Qt::NoFocus); // skipped by Tab
@@ -83,7 +86,7 @@ TMsgAlrm::TMsgAlrm(Sound &sound) : QWidget(nullptr), m_sound(sound)
 
     OKBtn = new QPushButton(checkMarkIcon(), "OK", this);
     OKBtn->setObjectName("OKBtn");
-    OKBtn->setGeometry(92, 81, 69, 27);
+    OKBtn->setGeometry(design.rect(92, 81, 69, 27));
     OKBtn->setDefault(true);
     OKBtn->setFocus();
     connect(OKBtn, &QPushButton::clicked, this, &TMsgAlrm::OKBtnClick);

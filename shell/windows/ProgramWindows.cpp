@@ -104,7 +104,7 @@ void ProgramWindows::openAbout()
         raiseWindow(m_about);
         return;
     }
-    auto *about = new AboutBox(m_app, m_main);
+    auto *about = new AboutBox(m_app.dataFolder(), m_main);
     about->setAttribute(Qt::WA_DeleteOnClose);
     about->setWindowModality(Qt::WindowModal);
     m_about = about;

@@ -29,6 +29,26 @@ TEST(Utf8, ShownTextReplacesEachByteThatIsNotUtf8)
     EXPECT_EQ(utf8Shown(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
+TEST(Utf8, TellsValidTextAndReadsLatin1)
+{
+    struct Case
+    {
+        std::string text;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"plain", true},
+        {"caf\xC3\xA9", true},
+        {"caf\xE9", false},          // Latin-1
+        {"\xE2\x82", false},         // cut off
+        {"\xC0\xAF", false},         // overlong
+        {"\xF5\x80\x80\x80", false}, // past U+10FFFF
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(utf8Valid(c.text), c.valid) << c.text;
+    EXPECT_EQ(latin1ToUtf8("caf\xE9 \xFF"), "caf\xC3\xA9 \xC3\xBF");
+}
+
 TEST(CountedString, StoresCutTextAndReadsAnyLengthByte)
 {
     CountedString<5> s;

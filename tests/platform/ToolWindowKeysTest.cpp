@@ -49,13 +49,14 @@ TEST(ToolWindowKeys, ReturnAndEnterPressTheFocusedButtonOnly)
         clicks.clear();
         w.edit->setFocus();
         QTest::keyClick(w.edit, key);
-        QTest::qWait(300);
+        // A press shows at once (the button goes down and comes up a moment later): none began.
+        EXPECT_FALSE(w.button->isDown());
         EXPECT_EQ(clicks.count(), 0);
         EXPECT_TRUE(w.widget.isVisible());
         // With a modifier it is not the rule's.
         w.button->setFocus();
         QTest::keyClick(w.button, key, Qt::ControlModifier);
-        QTest::qWait(300);
+        EXPECT_FALSE(w.button->isDown());
         EXPECT_EQ(clicks.count(), 0);
     }
 }

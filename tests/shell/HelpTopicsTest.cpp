@@ -185,9 +185,7 @@ TEST(HelpTopics, TheAboutBoxGivesVersionLicenceAndDataFolder)
 {
     testApplication();
     TempFolder folder;
-    FakeServices fakes;
-    Application app(folder.path(), fakes.services());
-    AboutBox about(app);
+    AboutBox about(folder.path());
     QString text;
     for (const QLabel *label : about.findChildren<QLabel *>())
         text += label->text() + QLatin1Char('\n');

@@ -380,7 +380,19 @@ class AccessibilityBus:
         self.env = dict(env, DBUS_SESSION_BUS_ADDRESS=self.address)
         self.launcher = subprocess.Popen([self.LAUNCHER, "--launch-immediately"], env=self.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
+        # Ready once the launcher holds its name on the session bus (the clock asks it for the
+        # accessibility bus at start-up).
+        if not wait_for(self.launcher_ready, 30, 0.1):
+            self.close()
+            raise AssertionError("the accessibility bus launcher did not start")
+
+    def launcher_ready(self):
+        if self.launcher.poll() is not None:
+            return False
+        done = subprocess.run(["dbus-send", "--session", "--dest=org.freedesktop.DBus", "--print-reply",
+                               "/org/freedesktop/DBus", "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                              env=self.env, capture_output=True, text=True)
+        return "boolean true" in done.stdout
 
     def tree(self):
         return self.script("atspi_tree.py")

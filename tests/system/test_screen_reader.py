@@ -50,11 +50,13 @@ class Orca:
     def start_step(self):
         self.mark = len(self.speech())
 
-    def wait_to_say(self, *phrases, timeout=15):
-        """Waits until Orca has said each phrase (a part of one utterance) since the step began."""
+    def wait_to_say(self, *phrases, whole=None, timeout=15):
+        """Waits until Orca has said each phrase (a part of one utterance), and the utterance whole
+        when given, since the step began."""
         def heard():
             said = self.said_since_mark()
-            return all(any(p in s for s in said) for p in phrases)
+            return (all(any(p in s for s in said) for p in phrases) and
+                    (whole is None or any(s.strip() == whole for s in said)))
         return wait_for(heard, timeout, 0.1)
 
     def close(self):
@@ -79,34 +81,44 @@ class ScreenReaderTest(ClockTestCase):
         self.orca = Orca(self.bus.env)
         self.addCleanup(self.orca.close)
         self.steps = []  # what Orca said at each step, printed at the end for the record
+        self.started = time.monotonic()
 
     def tearDown(self):
         for step, said in self.steps:
             print("%-40s %s" % (step, " | ".join(said)))
+        print("the walk took %.0f s" % (time.monotonic() - self.started))
         super().tearDown()
 
-    def step(self, name, keys, *phrases, timeout=15):
-        """Presses the keys and checks that Orca says each phrase."""
+    def step(self, name, keys, *phrases, said=None, timeout=15):
+        """Presses the keys and checks that Orca says each phrase (a part of an utterance), and the
+        utterance said whole when given (a number, which a part would match too easily)."""
         self.orca.start_step()
         for key in keys:
             self.display.run(["xdotool", "key", "--clearmodifiers", key])
             time.sleep(0.2)
-        heard = self.orca.wait_to_say(*phrases, timeout=timeout)
+        heard = self.orca.wait_to_say(*phrases, whole=said, timeout=timeout)
         self.steps.append((name, self.orca.said_since_mark()))
-        self.assertTrue(heard, "%s: Orca said %r, not all of %r" % (name, self.orca.said_since_mark(), phrases))
+        self.assertTrue(heard, "%s: Orca said %r, not all of %r %r" % (name, self.orca.said_since_mark(), phrases,
+                                                                        said))
 
-    def tab_to(self, phrase, limit=30):
-        """Tabs until Orca says the phrase."""
+    def tab_to(self, *phrases, limit=30):
+        """Tabs until Orca says the phrases (parts of one utterance)."""
+        def heard():
+            return any(all(p in s for p in phrases) for s in self.orca.said_since_mark())
         for _ in range(limit):
             self.orca.start_step()
             self.display.run(["xdotool", "key", "--clearmodifiers", "Tab"])
-            if self.orca.wait_to_say(phrase, timeout=3):
-                self.steps.append(("Tab to " + phrase, self.orca.said_since_mark()))
+            # Once Orca speaks of the control reached, the rest of what it says of it follows at once:
+            # a control that is not the one sought costs no more than that.
+            wait_for(lambda: heard() or self.orca.said_since_mark(), 3, 0.05)
+            if wait_for(heard, 1.0, 0.05):
+                self.steps.append(("Tab to " + " ".join(phrases), self.orca.said_since_mark()))
                 return
-        self.fail("Tab never reached %r; Orca said %r" % (phrase, self.orca.speech()[-20:]))
+        self.fail("Tab never reached %r; Orca said %r" % (phrases, self.orca.speech()[-40:]))
 
     def test_every_window_by_keyboard_as_orca_reads_it(self):
         self.assertTrue(wait_for(lambda: "Screen reader on." in self.orca.speech(), 60), "Orca did not start")
+        print("Orca started after %.0f s" % (time.monotonic() - self.started))
         self.assertTrue(self.display.activate(self.window))  # what Orca says of it may come before this returns
         self.assertTrue(self.orca.wait_to_say("Hora Vox frame", "push button"), self.orca.speech())
         self.steps.append(("main window", self.orca.said_since_mark()))
@@ -119,7 +131,15 @@ class ScreenReaderTest(ClockTestCase):
                   "File Name / Message / Program Command text")
         # Moving by word to the end of the text: the clock answers (this once froze it for good).
         self.step("Home, Ctrl+Right twice", ["Home", "ctrl+Right", "ctrl+Right"], "time")
-        self.step("Escape", ["Escape"], "Hora Vox frame")
+        # The Every spin button: its number as reached, and each step's new number.
+        self.step("Alt+E", ["alt+e"], "Every")
+        self.tab_to("Interval", "spin button")
+        self.step("Up", ["Up"], said="2")
+        self.step("Up", ["Up"], said="3")
+        self.step("Down", ["Down"], said="2")
+        # The change is asked about; No leaves it unsaved.
+        self.step("Escape", ["Escape"], "Save Changes?")
+        self.step("n", ["n"], "Hora Vox frame")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Alarm Setup")), 10))
 
         # The count-down timer: its fields are spin buttons whose every step is said.
@@ -143,6 +163,7 @@ class ScreenReaderTest(ClockTestCase):
 
         # A message alarm reads its message as it appears; Return closes it.
         self.orca.start_step()
+        print("message alarm asked for after %.0f s" % (time.monotonic() - self.started))
         self.clock.move_clock_to("2026-03-04 14:00:00")
         # (The clock notices a moved clock by the next whole minute at the latest.)
         self.assertTrue(self.orca.wait_to_say("Message Alarm!", "Tea time", "OK push button", timeout=75),

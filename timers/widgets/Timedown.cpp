@@ -33,7 +33,7 @@ TTimerDown::TTimerDown(const TimerContext &context)
 
     EditPanel = new QFrame(this);
     EditPanel->setObjectName(QStringLiteral("EditPanel"));
-    EditPanel->setGeometry(4, 43, 82, 22);
+    EditPanel->setGeometry(m_design.rect(4, 43, 82, 22));
     EditPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     EditPanel->setAutoFillBackground(true);
     EditPanel->setBackgroundRole(QPalette::Base);
@@ -47,7 +47,7 @@ TTimerDown::TTimerDown(const TimerContext &context)
 
     SpinTime = new TSpinButton(EditPanel);
     SpinTime->setObjectName(QStringLiteral("SpinTime"));
-    SpinTime->setGeometry(69, 2, 11, 18);
+    SpinTime->setGeometry(m_design.rect(69, 2, 11, 18));
     setHint(SpinTime, QStringLiteral("Set timer time"));
     SpinTime->upButton()->setToolTip(SpinTime->toolTip());
     SpinTime->downButton()->setToolTip(SpinTime->toolTip());
@@ -84,7 +84,7 @@ QLineEdit *TTimerDown::timeField(const QString &name, const QString &hint, int x
 {
     auto *edit = new QLineEdit(QStringLiteral("00"), EditPanel);
     edit->setObjectName(name);
-    edit->setGeometry(x, 3, 18, 16);
+    edit->setGeometry(m_design.rect(x, 3, 18, 16));
     edit->setFrame(false);
     edit->setMaxLength(2);
     edit->setAlignment(Qt::AlignCenter);
@@ -104,7 +104,7 @@ QLineEdit *TTimerDown::separator(const QString &name, int x)
 {
     auto *edit = new QLineEdit(QStringLiteral(":"), EditPanel);
     edit->setObjectName(name);
-    edit->setGeometry(x, 3, 5, 16);
+    edit->setGeometry(m_design.rect(x, 3, 5, 16));
     edit->setFrame(false);
     edit->setReadOnly(true);
     edit->setFocusPolicy(Qt::NoFocus);

@@ -25,7 +25,11 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(caption);
-    setFixedSize(clientSize);
+    setFixedSize(m_design.size(clientSize.width(), clientSize.height()));
+    // The design's 11-pixel font, grown alike.
+    QFont designFont = font();
+    designFont.setPixelSize(m_design(11));
+    setFont(designFont);
     HelpContext::set(this, helpContext);
     AccessibleRole::set(this, QAccessible::Window);
     // Escape is the "Finished" button: the window closes, and a running timer ends with it.
@@ -36,10 +40,10 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
     connect(SpeedButton3, &QToolButton::clicked, this, &TimerWindow::SpeedButton3Click);
     SpeedButton4 = new QToolButton(this);
     SpeedButton4->setObjectName(QStringLiteral("SpeedButton4"));
-    SpeedButton4->setGeometry(160, 43, 23, 22);
+    SpeedButton4->setGeometry(m_design.rect(160, 43, 23, 22));
     SpeedButton4->setFocusPolicy(Qt::TabFocus);
     // The same picture as the main window's Help button.
-    SpeedButton4->setIcon(speedButtonPicture(SpeedPicture::Help, devicePixelRatioF()));
+    SpeedButton4->setIcon(speedButtonPicture(SpeedPicture::Help, devicePixelRatioF(), palette()));
     SpeedButton4->setIconSize(QSize(18, 18));
     setHint(SpeedButton4, QStringLiteral("Help"));
     HelpContext::set(SpeedButton4, helpContext);
@@ -47,7 +51,7 @@ TimerWindow::TimerWindow(const TimerContext &context, const QString &objectName,
 
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Edit1->setGeometry(4, clientSize.height() - 17, 178, 15);
+    Edit1->setGeometry(m_design.rect(4, clientSize.height() - 17, 178, 15));
     Edit1->setFrame(false);
     setHint(Edit1, QStringLiteral("Description"));
     HelpContext::set(Edit1, HelpTopics::kTimerDescriptionHelp);
@@ -90,7 +94,7 @@ QToolButton *TimerWindow::speedButton(QWidget *parent, const QString &name, Time
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setGeometry(geometry);
+    button->setGeometry(m_design.rect(geometry));
     button->setAutoRaise(false);
     button->setCheckable(toggle == Toggle::Yes);
     button->setFocusPolicy(Qt::TabFocus);
@@ -105,11 +109,11 @@ TimerDisplay *TimerWindow::displayPanel(const QString &name, const QRect &geomet
     auto *panel = new TimerDisplay(this);
     panel->setText(QStringLiteral("00:00:00"));
     panel->setObjectName(name);
-    panel->setGeometry(geometry);
+    panel->setGeometry(m_design.rect(geometry));
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setAlignment(Qt::AlignCenter);
     QFont digits(QStringLiteral("Arial"));
-    digits.setPixelSize(27);
+    digits.setPixelSize(m_design(27));
     panel->setFont(digits);
     return panel;
 }

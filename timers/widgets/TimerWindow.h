@@ -3,6 +3,7 @@
 // the description line and the one-second timer.
 #pragma once
 
+#include "controls/widgets/DesignScale.h"
 #include "timers/widgets/BeatTimer.h"
 #include "timers/widgets/TimerDisplay.h"
 #include "timers/widgets/TimerPictures.h"
@@ -48,7 +49,7 @@ public:
     BeatTimer *Timer1 = nullptr;
 
 protected:
-    // helpContext: the window's, which its Help button opens.
+    // helpContext: the window's, which its Help button opens; clientSize as designed at 96 dpi.
     TimerWindow(const TimerContext &context, const QString &objectName, const QString &caption,
                 QSize clientSize, int helpContext);
 
@@ -67,6 +68,9 @@ protected:
     void bringToFront();
 
     TimerContext m_context;
+    // The window is laid out in pixels at 96 dpi (geometries given to the helpers above included);
+    // larger fonts grow it alike.
+    DesignScale m_design{*this};
 
 private:
     bool m_shown = false;

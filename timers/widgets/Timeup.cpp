@@ -22,7 +22,7 @@ TTimerUp::TTimerUp(const TimerContext &context)
 
     MoneyBox = new QComboBox(this);
     MoneyBox->setObjectName(QStringLiteral("MoneyBox"));
-    MoneyBox->setGeometry(4, 43, 82, 22);
+    MoneyBox->setGeometry(m_design.rect(4, 43, 82, 22));
     MoneyBox->setEditable(true);
     // The list holds the rates of the file only; typing a rate does not add it until it is used.
     MoneyBox->setInsertPolicy(QComboBox::NoInsert);

@@ -68,7 +68,9 @@ protected:
         const xcb_window_t w = xcb_generate_id(m_program);
         xcb_create_window(m_program, XCB_COPY_FROM_PARENT, w, m_root, 0, 0, 50, 50, 0,
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT, 0, nullptr);
-        xcb_flush(m_program);
+        // Made before the desktop's connection names it: a select on a window the server has not
+        // made yet fails, and the test would wait for events that never come.
+        sync();
         return w;
     }
     void set(xcb_window_t w, xcb_atom_t property, xcb_atom_t type, const std::string &bytes)
