@@ -29,7 +29,10 @@ public:
     // Whether the service is saying a text of the clock's now.
     virtual bool isSpeaking() const = 0;
 
-    // The service's voices for the language (all of them for an empty one), or why it could not be
-    // asked in why. Waits a few seconds at most for the answer.
-    virtual std::vector<Voice> voices(const std::string &language, std::string &why) = 0;
+    // Asks the service for every voice it has. done runs once on the caller's thread, from its event loop
+    // and never before listVoices returns: with the voices and "", or with no voices and why the service
+    // could not be asked (also when it gives no answer within a few seconds). A service destroyed first
+    // drops the answer.
+    using VoicesDone = std::function<void(std::vector<Voice> voices, const std::string &why)>;
+    virtual void listVoices(VoicesDone done) = 0;
 };

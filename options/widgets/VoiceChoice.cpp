@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimeEdit>
@@ -131,18 +132,10 @@ TVoiceChoice::TVoiceChoice(const VoiceChoiceContext &context, QWidget *parent)
     layout->addWidget(buttons);
 
     // The stored language and voice are there from the start, whether or not the service is asked.
-    LanguageBox->addItem(
-        QStringLiteral("The desktop's own (%1)").arg(QString::fromStdString(DesktopLanguage())), QString());
-    if (!m_initial.Language.empty()) {
-        const QString code = QString::fromStdString(m_initial.Language);
-        LanguageBox->addItem(languageCaption(code), code);
-        LanguageBox->setCurrentIndex(1);
-    }
-    VoiceBox->addItem(QStringLiteral("The speech service's own"), QString());
-    if (!m_initial.Voice.empty()) {
-        VoiceBox->addItem(QString::fromStdString(m_initial.Voice), QString::fromStdString(m_initial.Voice));
-        VoiceBox->setCurrentIndex(1);
-    }
+    showStored();
+    // The boxes take the width of what they hold now: the list comes after the dialog is shown.
+    LanguageBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    VoiceBox->setSizeAdjustPolicy(QComboBox::AdjustToContents);
 
     (m_initial.Speech == SpeechKind::Desktop ? DesktopBtn : RecordedBtn)->setChecked(true);
     kindChanged();
@@ -155,49 +148,103 @@ TVoiceChoice::TVoiceChoice(const VoiceChoiceContext &context, QWidget *parent)
 void TVoiceChoice::kindChanged()
 {
     const bool desktop = DesktopBtn->isChecked();
-    for (QWidget *w : {static_cast<QWidget *>(LanguageLabel), static_cast<QWidget *>(LanguageBox),
-                       static_cast<QWidget *>(VoiceLabel), static_cast<QWidget *>(VoiceBox)})
-        w->setEnabled(desktop);
-    if (desktop && !m_languagesFilled)
-        fillLanguages();
+    LanguageLabel->setEnabled(desktop);
+    VoiceLabel->setEnabled(desktop);
+    // While the service is asked the boxes hold only the note that says so.
+    LanguageBox->setEnabled(desktop && m_listing != Listing::Asking);
+    VoiceBox->setEnabled(desktop && m_listing != Listing::Asking);
+    if (desktop && m_listing == Listing::NotAsked)
+        askForVoices();
 }
 
-void TVoiceChoice::fillLanguages()
+void TVoiceChoice::showStored()
 {
-    m_languagesFilled = true;
-    std::set<QString> codes;
-    for (const char *code : kTableLanguages)
-        codes.insert(QString::fromLatin1(code));
+    const QSignalBlocker blockLanguage(LanguageBox);
+    LanguageBox->clear();
+    LanguageBox->addItem(
+        QStringLiteral("The desktop's own (%1)").arg(QString::fromStdString(DesktopLanguage())), QString());
+    if (!m_initial.Language.empty()) {
+        const QString code = QString::fromStdString(m_initial.Language);
+        LanguageBox->addItem(languageCaption(code), code);
+        LanguageBox->setCurrentIndex(1);
+    }
+    VoiceBox->clear();
+    VoiceBox->addItem(QStringLiteral("The speech service's own"), QString());
+    if (!m_initial.Voice.empty()) {
+        VoiceBox->addItem(QString::fromStdString(m_initial.Voice), QString::fromStdString(m_initial.Voice));
+        VoiceBox->setCurrentIndex(1);
+    }
+}
+
+void TVoiceChoice::askForVoices()
+{
+    m_listing = Listing::Asking;
+    const QString asking = QStringLiteral("Asking the speech service…");
+    for (QComboBox *box : {LanguageBox, VoiceBox}) {
+        const QSignalBlocker block(box);
+        box->clear();
+        box->addItem(asking);
+        box->setEnabled(false);
+        box->setAccessibleDescription(
+            QStringLiteral("Waiting for the speech service's languages and voices"));
+    }
+    if (!m_speech) {
+        voicesListed({}, "there is no speech service");
+        return;
+    }
     // One list of every voice: a service asked for a language's voices lists them all anyway, and with
-    // every variant of every voice that takes it a second or two.
-    m_why = "there is no speech service";
-    if (m_speech)
-        m_voices = m_speech->voices({}, m_why);
-    for (const SpeechService::Voice &voice : m_voices)
-        codes.insert(QString::fromStdString(voice.language));
-    const std::string &why = m_why;
-    if (!why.empty()) {
+    // every variant of every voice that takes it a second or two. A dialog closed by then ignores it.
+    m_speech->listVoices([self = QPointer<TVoiceChoice>(this)](std::vector<SpeechService::Voice> voices,
+                                                               const std::string &why) {
+        if (self)
+            self->voicesListed(std::move(voices), why);
+    });
+}
+
+void TVoiceChoice::voicesListed(std::vector<SpeechService::Voice> voices, const std::string &why)
+{
+    m_listing = Listing::Answered;
+    m_voices = std::move(voices);
+    m_why = why;
+    LanguageBox->setAccessibleDescription({});
+    VoiceBox->setAccessibleDescription({});
+    if (!m_why.empty())
         ServiceNote->setText(QStringLiteral("The speech service could not be asked for its languages and "
                                             "voices (%1); the time is spoken in the recorded voice while it "
                                             "cannot be reached.")
-                                 .arg(QString::fromStdString(why)));
-        ServiceNote->show();
-    }
+                                 .arg(QString::fromStdString(m_why)));
+    else if (m_voices.empty())
+        ServiceNote->setText(
+            QStringLiteral("The speech service lists no voices; the time is spoken in its own "
+                           "voice for the language, or in the recorded voice when it cannot "
+                           "speak."));
+    ServiceNote->setVisible(m_voices.empty());
+
+    std::set<QString> codes;
+    for (const char *code : kTableLanguages)
+        codes.insert(QString::fromLatin1(code));
+    for (const SpeechService::Voice &voice : m_voices)
+        codes.insert(QString::fromStdString(voice.language));
+    // The stored choice, then the service's languages and voices around it.
+    showStored();
     const QString chosen = LanguageBox->currentData().toString();
-    const QSignalBlocker block(LanguageBox);
-    while (LanguageBox->count() > 1)
-        LanguageBox->removeItem(1);
-    for (const QString &code : codes)
-        LanguageBox->addItem(languageCaption(code), code);
-    if (!chosen.isEmpty() && LanguageBox->findData(chosen) < 0)
-        LanguageBox->addItem(languageCaption(chosen), chosen);
-    LanguageBox->setCurrentIndex(chosen.isEmpty() ? 0 : LanguageBox->findData(chosen));
+    {
+        const QSignalBlocker block(LanguageBox);
+        while (LanguageBox->count() > 1)
+            LanguageBox->removeItem(1);
+        for (const QString &code : codes)
+            LanguageBox->addItem(languageCaption(code), code);
+        if (!chosen.isEmpty() && LanguageBox->findData(chosen) < 0)
+            LanguageBox->addItem(languageCaption(chosen), chosen);
+        LanguageBox->setCurrentIndex(chosen.isEmpty() ? 0 : LanguageBox->findData(chosen));
+    }
     fillVoices();
+    kindChanged();
 }
 
 void TVoiceChoice::fillVoices()
 {
-    if (!m_languagesFilled)
+    if (m_listing != Listing::Answered)
         return;
     const QString chosen = VoiceBox->currentData().toString();
     while (VoiceBox->count() > 1)
@@ -205,7 +252,6 @@ void TVoiceChoice::fillVoices()
     QString language = LanguageBox->currentData().toString();
     if (language.isEmpty())
         language = QString::fromStdString(DesktopLanguage());
-    const std::string &why = m_why;
     const std::string wanted = primaryLanguage(language.toStdString());
     for (const SpeechService::Voice &voice : m_voices) {
         if (primaryLanguage(voice.language) != wanted)
@@ -214,8 +260,8 @@ void TVoiceChoice::fillVoices()
         VoiceBox->addItem(QStringLiteral("%1 (%2)").arg(name, QString::fromStdString(voice.language)), name);
     }
     int index = chosen.isEmpty() ? 0 : VoiceBox->findData(chosen);
-    if (index < 0 && !why.empty()) {
-        // A service that cannot be asked now keeps the voice chosen before.
+    if (index < 0 && m_voices.empty()) {
+        // A service that cannot be asked now, or lists nothing, keeps the voice chosen before.
         VoiceBox->addItem(chosen, chosen);
         index = VoiceBox->count() - 1;
     }
@@ -233,8 +279,10 @@ SpeechSettings TVoiceChoice::speechSettings() const
 {
     SpeechSettings s;
     s.Speech = DesktopBtn->isChecked() ? SpeechKind::Desktop : SpeechKind::Clips;
-    s.Language = LanguageBox->currentData().toString().toStdString();
-    s.Voice = VoiceBox->currentData().toString().toStdString();
+    // An OK before the service has answered keeps the stored language and voice.
+    const bool asking = m_listing == Listing::Asking;
+    s.Language = asking ? m_initial.Language : LanguageBox->currentData().toString().toStdString();
+    s.Voice = asking ? m_initial.Voice : VoiceBox->currentData().toString().toStdString();
     return s;
 }
 

@@ -37,15 +37,19 @@ public:
 
 private:
     // The speech controls follow the choice of voice; the voices are asked for only once desktop
-    // speech is chosen, so a clock that speaks with its clips never loads the speech library.
+    // speech is chosen, so a clock that speaks with its clips never loads the speech library. The
+    // service answers later: meanwhile the two boxes say so and the stored choice stands.
+    enum class Listing { NotAsked, Asking, Answered };
     void kindChanged();
-    void fillLanguages();
+    void askForVoices();
+    void voicesListed(std::vector<SpeechService::Voice> voices, const std::string &why);
+    void showStored();
     void fillVoices();
     void quietChanged();
 
     SpeechService *m_speech;
     SpeechSettings m_initial;
-    bool m_languagesFilled = false;
+    Listing m_listing = Listing::NotAsked;
     std::vector<SpeechService::Voice> m_voices; // every voice of the service, asked for once
     std::string m_why;                          // why the service could not be asked
 

@@ -6,7 +6,6 @@
 // call returns.
 #include "platform/speech/SpeechdService.h"
 
-#include "common/LanguageCode.h"
 #include "platform/speech/SpeechdLibrary.h"
 
 #include <QMetaObject>
@@ -19,7 +18,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
-#include <future>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -184,6 +182,7 @@ struct Worker
 struct SpeechdService::Impl
 {
     std::chrono::milliseconds answerLimit;
+    std::chrono::milliseconds voicesLimit;
     QObject receiver; // lives on the GUI thread
     QTimer answer;    // the service has not taken the text yet
     QTimer silence;   // the service has not told of the end yet
@@ -193,6 +192,9 @@ struct SpeechdService::Impl
     bool waiting = false;
     int speaking = -1; // the message number once the service has taken it
     Done done;
+    // The answers of voice lists still to come: dropped here with the service, on the GUI thread, rather
+    // than with the last job on the worker's.
+    std::set<std::shared_ptr<VoicesDone>> listing;
 
     void finish(const std::string &failure)
     {
@@ -237,10 +239,12 @@ struct SpeechdService::Impl
     }
 };
 
-SpeechdService::SpeechdService(std::chrono::milliseconds answerLimit, std::chrono::milliseconds silenceLimit)
+SpeechdService::SpeechdService(std::chrono::milliseconds answerLimit, std::chrono::milliseconds silenceLimit,
+                               std::chrono::milliseconds voicesLimit)
     : d(std::make_unique<Impl>())
 {
     d->answerLimit = answerLimit;
+    d->voicesLimit = std::max(answerLimit, voicesLimit);
     d->answer.setSingleShot(true);
     d->answer.setInterval(answerLimit);
     QObject::connect(&d->answer, &QTimer::timeout, &d->receiver,
@@ -273,6 +277,8 @@ SpeechdService::~SpeechdService()
         guiPoster = nullptr;
         checkPoster = nullptr;
     }
+    for (const auto &pending : d->listing)
+        *pending = nullptr;
     // A call under way gets the answer limit to return.
     const auto limit = SteadyClock::now() + d->answerLimit;
     while (d->worker->stuck(std::chrono::milliseconds(0)) && SteadyClock::now() < limit)
@@ -315,40 +321,38 @@ bool SpeechdService::isSpeaking() const
     return d->waiting;
 }
 
-std::vector<SpeechService::Voice> SpeechdService::voices(const std::string &language, std::string &why)
+void SpeechdService::listVoices(VoicesDone done)
 {
-    if (d->worker->stuck(d->answerLimit)) {
-        why = "it does not answer";
-        return {};
-    }
-    struct Answer
-    {
-        std::vector<Voice> voices;
-        std::string why;
+    // Whichever comes first, the worker's answer or the limit, is handed on; the other finds it gone.
+    // Both run on the GUI thread, which alone touches what the shared pointer holds.
+    auto pending = std::make_shared<VoicesDone>(std::move(done));
+    d->listing.insert(pending);
+    auto answer = [pending, impl = d.get()](std::vector<Voice> voices, const std::string &why) {
+        impl->listing.erase(pending);
+        if (auto listed = std::move(*pending)) {
+            *pending = nullptr;
+            listed(std::move(voices), why);
+        }
     };
-    auto promise = std::make_shared<std::promise<Answer>>();
-    std::future<Answer> future = promise->get_future();
-    d->worker->post([worker = d->worker.get(), promise, wanted = primaryLanguage(language)] {
-        Answer answer;
-        answer.why = worker->open();
-        SPDVoice **list = answer.why.empty() ? spd_list_synthesis_voices(worker->connection) : nullptr;
-        if (answer.why.empty() && !list)
-            answer.why = "it gave no list of voices";
+    if (d->worker->stuck(d->answerLimit)) {
+        QTimer::singleShot(0, &d->receiver, [answer] { answer({}, "it does not answer"); });
+        return;
+    }
+    QTimer::singleShot(d->voicesLimit, &d->receiver, [answer] { answer({}, "it does not answer"); });
+    d->worker->post([worker = d->worker.get(), answer] {
+        std::vector<Voice> voices;
+        std::string why = worker->open();
+        SPDVoice **list = why.empty() ? spd_list_synthesis_voices(worker->connection) : nullptr;
+        if (why.empty() && !list)
+            why = "it gave no list of voices";
         for (SPDVoice **v = list; v && *v; ++v) {
             Voice voice{(*v)->name ? (*v)->name : "", (*v)->language ? (*v)->language : "",
                         (*v)->variant ? (*v)->variant : ""};
-            if (!voice.name.empty() && (wanted.empty() || primaryLanguage(voice.language) == wanted))
-                answer.voices.push_back(std::move(voice));
+            if (!voice.name.empty())
+                voices.push_back(std::move(voice));
         }
         if (list)
             free_spd_voices(list);
-        promise->set_value(std::move(answer));
+        postToGui([answer, voices = std::move(voices), why]() mutable { answer(std::move(voices), why); });
     });
-    if (future.wait_for(std::max(d->answerLimit, kVoicesLimit)) != std::future_status::ready) {
-        why = "it does not answer";
-        return {};
-    }
-    Answer answer = future.get();
-    why = answer.why;
-    return answer.voices;
 }

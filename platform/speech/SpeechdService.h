@@ -18,10 +18,12 @@ public:
     static constexpr std::chrono::milliseconds kAnswerLimit{3000};
     static constexpr std::chrono::milliseconds kSilenceLimit{15000};
     // The list of voices takes longer: espeak-ng lists each voice with each of its variants, some
-    // thirteen thousand, in a second or two.
+    // thirteen thousand, in a second or two. A list not given within voicesLimit (at least answerLimit)
+    // is answered as "it does not answer".
     static constexpr std::chrono::milliseconds kVoicesLimit{8000};
     explicit SpeechdService(std::chrono::milliseconds answerLimit = kAnswerLimit,
-                            std::chrono::milliseconds silenceLimit = kSilenceLimit);
+                            std::chrono::milliseconds silenceLimit = kSilenceLimit,
+                            std::chrono::milliseconds voicesLimit = kVoicesLimit);
     ~SpeechdService() override;
     SpeechdService(const SpeechdService &) = delete;
     SpeechdService &operator=(const SpeechdService &) = delete;
@@ -29,7 +31,7 @@ public:
     std::string speak(const std::string &text, const std::string &language, const std::string &voice,
                       Done done) override;
     bool isSpeaking() const override;
-    std::vector<Voice> voices(const std::string &language, std::string &why) override;
+    void listVoices(VoicesDone done) override;
 
 private:
     struct Impl;

@@ -1,13 +1,13 @@
 // The voice and quiet hours dialog opened from the options: the service asked only once desktop speech
-// is chosen, its voices for the chosen language, and the choice reaching the clock with the options' OK
-// only.
+// is chosen, its voices for the chosen language, a service that answers late or not at all, and the
+// choice reaching the clock with the options' OK only.
 #include "options/widgets/VoiceChoice.h"
 #include "core/application/Application.h"
 #include "options/widgets/Options.h"
 #include "shell/mainwindow/Newclock.h"
 #include "shell/windows/WindowContexts.h"
-#include "tests/support/FakeSpeechService.h"
 #include "tests/support/FakeServices.h"
+#include "tests/support/FakeSpeechService.h"
 #include "tests/support/FakeWindows.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TestApplication.h"
@@ -94,6 +94,8 @@ TEST_F(VoiceChoiceTest, TheChoiceReachesTheClockWithTheOptionsOk)
     EXPECT_EQ(speech.voiceLists, 0);
 
     in<QRadioButton>(choice, "DesktopBtn")->click();
+    EXPECT_EQ(speech.voiceLists, 1);
+    speech.answerVoices();
     auto *language = in<QComboBox>(choice, "LanguageBox");
     auto *voice = in<QComboBox>(choice, "VoiceBox");
     EXPECT_TRUE(language->isEnabled());
@@ -127,6 +129,7 @@ TEST_F(VoiceChoiceTest, CancelledOptionsKeepTheVoiceAndAnUnreachableServiceKeeps
     speech.failure = "no speech-dispatcher";
     TVoiceChoice *choice = openChoice();
     ASSERT_TRUE(choice);
+    speech.answerVoices();
     EXPECT_TRUE(in<QRadioButton>(choice, "DesktopBtn")->isChecked());
     EXPECT_EQ(in<QComboBox>(choice, "LanguageBox")->currentData().toString(), "nl");
     EXPECT_EQ(in<QComboBox>(choice, "VoiceBox")->currentData().toString(), "Bram");
@@ -137,4 +140,77 @@ TEST_F(VoiceChoiceTest, CancelledOptionsKeepTheVoiceAndAnUnreachableServiceKeeps
     choice->accept();
     QTest::mouseClick(m_options->findChild<QPushButton *>(QStringLiteral("CancelBtn")), Qt::LeftButton);
     EXPECT_EQ(m_app->speech(), (SpeechSettings{SpeechKind::Desktop, "nl", "Bram"}));
+}
+
+TEST_F(VoiceChoiceTest, WhileTheServiceIsAskedTheDialogWorksAndTheStoredChoiceIsShownWhenItAnswers)
+{
+    struct Case
+    {
+        const char *what;
+        std::vector<SpeechService::Voice> voices;
+        std::string failure;
+        const char *note; // a part of the note shown, nullptr for none
+        QStringList voiceData;
+    };
+    const Case cases[] = {
+        {"the list", {{"Anna", "de", ""}, {"Bernd", "de-AT", "male1"}}, "", nullptr, {"", "Anna", "Bernd"}},
+        {"no answer in time", {}, "it does not answer", "(it does not answer)", {"", "Bernd"}},
+        {"no voices", {}, "", "lists no voices", {"", "Bernd"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        speech.allVoices = c.voices;
+        speech.failure = c.failure;
+        openOptions("[Voice]\nSpeech=Desktop\nSpeech Language=de\nSpeech Voice=Bernd\n");
+        TVoiceChoice *choice = openChoice();
+        ASSERT_TRUE(choice);
+        auto *language = in<QComboBox>(choice, "LanguageBox");
+        auto *voice = in<QComboBox>(choice, "VoiceBox");
+        auto *note = in<QLabel>(choice, "ServiceNote");
+
+        // Asked, not answered: the boxes say so, and the rest of the dialog goes on working.
+        ASSERT_EQ(speech.pendingVoices.size(), 1u);
+        for (QComboBox *box : {language, voice}) {
+            EXPECT_FALSE(box->isEnabled());
+            EXPECT_EQ(box->currentText(), QStringLiteral("Asking the speech service…"));
+            EXPECT_FALSE(box->accessibleName().isEmpty());
+        }
+        EXPECT_EQ(language->accessibleName(), "Language");
+        EXPECT_FALSE(note->isVisibleTo(choice));
+        QTest::mouseClick(in<QCheckBox>(choice, "QuietBox"), Qt::LeftButton);
+        EXPECT_TRUE(in<QTimeEdit>(choice, "QuietFrom")->isEnabled());
+        EXPECT_EQ(choice->speechSettings(), (SpeechSettings{SpeechKind::Desktop, "de", "Bernd"}));
+
+        speech.answerVoices();
+        EXPECT_TRUE(language->isEnabled());
+        EXPECT_TRUE(voice->isEnabled());
+        EXPECT_EQ(language->currentData().toString(), "de");
+        EXPECT_EQ(data(voice), c.voiceData);
+        EXPECT_EQ(voice->currentData().toString(), "Bernd");
+        EXPECT_EQ(note->isVisibleTo(choice), c.note != nullptr);
+        if (c.note) {
+            EXPECT_NE(note->text().indexOf(QLatin1String(c.note)), -1) << note->text().toStdString();
+        }
+        EXPECT_EQ(choice->speechSettings(), (SpeechSettings{SpeechKind::Desktop, "de", "Bernd"}));
+    }
+}
+
+TEST_F(VoiceChoiceTest, AnOkBeforeTheAnswerKeepsTheStoredVoiceAndTheLateAnswerFindsTheDialogGone)
+{
+    openOptions("[Voice]\nSpeech=Desktop\nSpeech Language=de\nSpeech Voice=Bernd\n");
+    QPointer<TVoiceChoice> choice = openChoice();
+    ASSERT_TRUE(choice);
+    in<QCheckBox>(choice, "QuietBox")->setChecked(true);
+    QTest::mouseClick(in<QPushButton>(choice, "OKBtn"), Qt::LeftButton);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(choice.isNull()) << "the dialog is deleted once closed";
+    QTest::mouseClick(m_options->findChild<QPushButton *>(QStringLiteral("OKBtn")), Qt::LeftButton);
+    EXPECT_EQ(m_app->speech(), (SpeechSettings{SpeechKind::Desktop, "de", "Bernd"}));
+    EXPECT_TRUE(m_app->quietHours().Quiet);
+
+    // The answer of a service that was slower than the user.
+    ASSERT_EQ(speech.pendingVoices.size(), 1u);
+    speech.answerVoices();
+    EXPECT_EQ(m_app->speech(), (SpeechSettings{SpeechKind::Desktop, "de", "Bernd"}));
 }

@@ -1,5 +1,5 @@
 // A speech service for tests: records what it was asked to say, fails when told to, and ends the
-// speech when the test says so.
+// speech and answers the list of voices when the test says so.
 #pragma once
 
 #include "platform/SpeechService.h"
@@ -31,16 +31,20 @@ public:
         return {};
     }
     bool isSpeaking() const override { return !pendingDone.empty(); }
-    std::vector<Voice> voices(const std::string &language, std::string &why) override
+    // The list is kept until the test answers it with answerVoices(), as a service answers later.
+    void listVoices(VoicesDone done) override
     {
         ++voiceLists;
-        why = failure;
-        std::vector<Voice> found;
-        for (const Voice &v : allVoices) {
-            if (language.empty() || v.language.rfind(language, 0) == 0)
-                found.push_back(v);
-        }
-        return failure.empty() ? found : std::vector<Voice>{};
+        pendingVoices.push_back(std::move(done));
+    }
+
+    // The answer of every list asked for so far: allVoices, or none and failure when that is set.
+    void answerVoices()
+    {
+        auto pending = std::move(pendingVoices);
+        pendingVoices.clear();
+        for (auto &done : pending)
+            done(failure.empty() ? allVoices : std::vector<Voice>{}, failure);
     }
 
     // The end-of-speech notice of everything said so far (or its later failure).
@@ -59,5 +63,6 @@ public:
     std::string failure;      // when set, the service cannot be reached and says so at once
     std::string laterFailure; // when set, the service takes the text and then says this instead
     std::vector<Voice> allVoices;
+    std::vector<VoicesDone> pendingVoices;
     int voiceLists = 0; // how often the voices were asked for
 };

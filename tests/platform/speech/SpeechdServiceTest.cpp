@@ -1,6 +1,7 @@
 // The speech-dispatcher client against a server of the test's own on a local socket, which answers the
 // lines of the protocol as the test tells it: the end of a speech told after the text was taken, or
-// before the answer that took it reached the client, and a server that never takes the text.
+// before the answer that took it reached the client, a server that never takes the text, and one that
+// never answers at all while the clock asks for its voices.
 #include "platform/speech/SpeechdService.h"
 #include "tests/support/TestCoreApplication.h"
 
@@ -50,6 +51,7 @@ enum class Answer {
     TakeThenEnd, // "message queued", then the end of the speech
     EndThenTake, // the end of the speech first: a speech over before its number reached the client
     Never,       // no answer at all
+    Mute,        // no answer to anything, not even the client's greeting: a service that hangs
 };
 
 class FakeSpeechServer
@@ -111,6 +113,8 @@ private:
             const ssize_t n = ::recv(m_client, buffer, sizeof buffer, 0);
             if (n <= 0)
                 return;
+            if (m_answer == Answer::Mute)
+                continue;
             pending.append(buffer, static_cast<std::size_t>(n));
             for (std::size_t end; (end = pending.find("\r\n")) != std::string::npos;) {
                 const std::string line = pending.substr(0, end);
@@ -183,5 +187,34 @@ TEST(SpeechdService, AServerThatNeverTakesTheTextFailsTheAnnouncementAfterTheAns
     ASSERT_TRUE(done.has_value());
     EXPECT_NE(done->find("does not answer"), std::string::npos) << *done;
     EXPECT_FALSE(service.isSpeaking());
+    ::unsetenv("SPEECHD_ADDRESS");
+}
+
+TEST(SpeechdService, AServiceThatHangsAnswersTheListOfVoicesLaterWithoutHoldingTheEventLoop)
+{
+    testCoreApplication();
+    FakeSpeechServer server(Answer::Mute);
+    ::setenv("SPEECHD_ADDRESS", server.address().c_str(), 1);
+    SpeechdService service(std::chrono::milliseconds(300), std::chrono::minutes(5),
+                           std::chrono::milliseconds(300));
+    std::optional<std::string> done;
+    std::size_t listed = 1;
+    service.listVoices([&](std::vector<SpeechService::Voice> voices, const std::string &why) {
+        EXPECT_FALSE(done) << "the answer came twice";
+        listed = voices.size();
+        done = why;
+    });
+    EXPECT_FALSE(done) << "the answer comes from the event loop, not from the call";
+    waitFor(done);
+    ASSERT_TRUE(done.has_value());
+    EXPECT_EQ(*done, "it does not answer");
+    EXPECT_EQ(listed, 0u);
+    // A second list, asked while the worker still waits in the hung call, gets the same answer, also
+    // from the event loop.
+    done.reset();
+    service.listVoices([&](std::vector<SpeechService::Voice>, const std::string &why) { done = why; });
+    EXPECT_FALSE(done);
+    waitFor(done);
+    EXPECT_EQ(done.value_or("none"), "it does not answer");
     ::unsetenv("SPEECHD_ADDRESS");
 }
