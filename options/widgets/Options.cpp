@@ -19,6 +19,7 @@
 #include "platform/SoundFormats.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"
+#include "platform/qt/AccessibleRole.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -159,6 +161,21 @@ TOption::TOption(const OptionsContext &context, QWidget *parent)
     const auto pageHelp = [this] { HelpContext::set(this, HelpContext::own(PageControl->currentWidget())); };
     connect(PageControl, &QTabWidget::currentChanged, this, pageHelp);
     pageHelp();
+    // Each page is read as its tab when the focus enters it, so a page turned by keyboard says its name.
+    for (int i = 0; i < PageControl->count(); ++i) {
+        PageControl->widget(i)->setAccessibleName(PageControl->tabText(i));
+        AccessibleRole::set(PageControl->widget(i), QAccessible::PageTab);
+    }
+    // Ctrl+Tab and Ctrl+Shift+Tab turn the page from any control: left to the pages themselves, a
+    // combo box with the focus would take them as keys of its own search.
+    const auto turnPage = [this](int step) {
+        PageControl->setCurrentIndex((PageControl->currentIndex() + step + PageControl->count()) %
+                                     PageControl->count());
+    };
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Tab), this), &QShortcut::activated, this,
+            [turnPage] { turnPage(1); });
+    connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), this), &QShortcut::activated,
+            this, [turnPage] { turnPage(-1); });
 
     OKBtn = named(new QPushButton(QStringLiteral("OK"), this), "OKBtn");
     OKBtn->setDefault(true);

@@ -565,6 +565,30 @@ TEST_F(OptionsDialogTest, TabGoesThroughAPageInTheOrderOfItsTable)
         "StayOnTop AutoStart ShowSec AllShowHints CheckBox1 TitleRes TitleClock AllWin LoginStart OKBtn");
 }
 
+TEST_F(OptionsDialogTest, CtrlTabTurnsThePageWhateverControlHasTheFocus)
+{
+    TOption &dialog = open();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    auto *tabs = control<QTabWidget>("PageControl");
+    // A combo box takes Ctrl+Tab as a key of its own search unless the dialog claims it first.
+    const struct {
+        int page;
+        const char *focus;
+    } cases[] = {{0, "PlayVoice"}, {0, "ComboBox1"}, {1, "FontName"}, {1, "BevelWidth"}, {2, "AllWin"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.focus);
+        tabs->setCurrentIndex(c.page);
+        control<QWidget>(c.focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
+        EXPECT_EQ(tabs->currentIndex(), (c.page + 1) % 3);
+        tabs->setCurrentIndex(c.page);
+        control<QWidget>(c.focus)->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(tabs->currentIndex(), (c.page + 2) % 3);
+    }
+}
+
 TEST_F(OptionsDialogTest, OpenedOnceFromTheProgramsWindowsAndItsPlaceKept)
 {
     start();

@@ -125,6 +125,24 @@ class ScreenReaderTest(ClockTestCase):
         # The speed bar is a tool bar; the clock reads as the time it shows.
         self.tab_to("5:58 AM")
 
+        # Program Options: its pages, a check box, a combo box and the Parent Control group by name and
+        # role; Escape is Cancel and leaves the settings as they were.
+        def settings():  # the window's place is kept as it closes, whatever button closes it
+            return [line for line in self.clock.read_file("Horavox.ini").splitlines()
+                    if "=" in line and not line.startswith("Place")]
+        before = settings()
+        self.tab_to("Preferences push button")
+        self.step("Return on Preferences", ["Return"], "Program Options dialog")
+        self.tab_to("Play Voice check box")
+        self.tab_to("combo box")
+        self.step("Ctrl+Tab to Display", ["ctrl+Tab"], "Display page tab")
+        self.step("Ctrl+Tab to Control", ["ctrl+Tab"], "Control page tab", "Stay on Top check box")
+        self.step("Space", ["space"], said="checked")
+        self.tab_to("Parent Control")
+        self.step("Escape cancels Options", ["Escape"], "Hora Vox frame", "Preferences push button")
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Program Options")), 10))
+        self.assertEqual(settings(), before)
+
         # Alarm Setup: its value labels with their captions, the text field with its alarm.
         self.tab_to("Alarms push button")
         self.step("Return on Alarms", ["Return"], "Alarm Setup dialog", "Wave file: NONE",
@@ -142,6 +160,17 @@ class ScreenReaderTest(ClockTestCase):
         self.step("n", ["n"], "Hora Vox frame")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Alarm Setup")), 10))
 
+        # The CD player, with no drive: it says so in a box of its own, and its buttons are read by name
+        # and role.
+        self.tab_to("CD Player push button")
+        self.step("Return on CD Player", ["Return"], "CD Player frame", "Eject push button", "No CD drive was found.",
+                  "OK push button")
+        self.step("Return on OK", ["Return"], "CD Player frame")
+        self.tab_to("CD Navigator")
+        self.tab_to("Done push button")
+        self.step("Escape closes the CD player", ["Escape"], "Hora Vox frame", "CD Player push button")
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("CD Player")), 10))
+
         # The count-down timer: its fields are spin buttons whose every step is said.
         self.tab_to("Timers push button")
         self.step("Return, Down, Down, Return", ["Return", "Down", "Down", "Return"], "Down frame",
@@ -152,6 +181,19 @@ class ScreenReaderTest(ClockTestCase):
         self.tab_to("Choose the alarm wave push button")
         self.step("Escape closes the timer", ["Escape"], "Hora Vox frame")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Down")), 10))
+        # The count-up timer, from the same menu's first item.
+        self.step("Return, Down on Timers", ["Return", "Down"], "Count up")
+        self.step("Return on Count up", ["Return"], "Up frame")
+        self.tab_to("Start timer")
+        self.tab_to("Dollar Amount Per Hour")
+        self.step("Escape closes the count-up", ["Escape"], "Hora Vox frame", "Timers push button")
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("Up")), 10))
+
+        # The about box: its name, and the data folder read with its caption.
+        self.tab_to("About Hora Vox push button")
+        self.step("Return on About", ["Return"], "About Hora Vox dialog", "Data folder: /", "OK push button")
+        self.step("Escape closes About", ["Escape"], "Hora Vox frame", "About Hora Vox push button")
+        self.assertTrue(wait_for(lambda: not self.display.windows(titled("About Hora Vox")), 10))
 
         # Help: a link says itself when Tab reaches it.
         self.step("F1", ["F1"], "Hora Vox Help", "Help topic")
