@@ -47,6 +47,9 @@ AboutBox::AboutBox(const std::string &dataFolder, QWidget *parent) : QDialog(par
     big.setBold(true);
     name->setFont(big);
     auto *version = textLabel(QStringLiteral("Version " HORAVOX_VERSION), "Version", this);
+    // A screen reader's first reading of a dialog leaves out labels of one or two words, so the
+    // version goes with the product's name.
+    version->setAccessibleName(QStringLiteral("Hora Vox version " HORAVOX_VERSION));
     auto *what = textLabel(QStringLiteral("A talking desk clock: it shows the time, speaks it aloud, and "
                                           "runs alarms, timers and a CD player."),
                            "Description", this);

@@ -189,9 +189,10 @@ class ScreenReaderTest(ClockTestCase):
         self.step("Escape closes the count-up", ["Escape"], "Hora Vox frame", "Timers push button")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("Up")), 10))
 
-        # The about box: its name, and the data folder read with its caption.
+        # The about box: its name, the version, and the data folder read with its caption.
         self.tab_to("About Hora Vox push button")
-        self.step("Return on About", ["Return"], "About Hora Vox dialog", "Data folder: /", "OK push button")
+        self.step("Return on About", ["Return"], "About Hora Vox dialog", "Hora Vox version ", "Data folder: /",
+                  "OK push button")
         self.step("Escape closes About", ["Escape"], "Hora Vox frame", "About Hora Vox push button")
         self.assertTrue(wait_for(lambda: not self.display.windows(titled("About Hora Vox")), 10))
 
