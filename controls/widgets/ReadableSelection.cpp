@@ -6,35 +6,6 @@
 #include "controls/widgets/ColorResolve.h"
 
 #include <QApplication>
-#include <QEvent>
-
-namespace {
-
-class PaletteWatch : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == qApp && event->type() == QEvent::ApplicationPaletteChange)
-            mendApplication();
-        return false;
-    }
-
-public:
-    static void mendApplication()
-    {
-        const QPalette now = QApplication::palette();
-        const QPalette better = ReadableSelection::mended(now);
-        // Setting it sends this event again; by then nothing differs.
-        if (better != now)
-            QApplication::setPalette(better);
-    }
-};
-
-} // namespace
 
 namespace ReadableSelection {
 
@@ -52,14 +23,13 @@ QPalette mended(const QPalette &palette)
     return p;
 }
 
-void install()
+void mendApplication()
 {
-    static const bool installed = [] {
-        qApp->installEventFilter(new PaletteWatch(qApp));
-        return true;
-    }();
-    (void)installed;
-    PaletteWatch::mendApplication();
+    const QPalette now = QApplication::palette();
+    const QPalette better = mended(now);
+    // Setting it tells every window of a new palette once more; by then nothing differs.
+    if (better != now)
+        QApplication::setPalette(better);
 }
 
 } // namespace ReadableSelection

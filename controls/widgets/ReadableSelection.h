@@ -9,7 +9,7 @@ namespace ReadableSelection {
 // palette's own text colour where that does, else black or white (active and inactive groups).
 QPalette mended(const QPalette &palette);
 
-// Mends the application's palette now and each time it changes (once per program).
-void install();
+// Mends the application's palette; the main window calls it again whenever the palette changes.
+void mendApplication();
 
 } // namespace ReadableSelection

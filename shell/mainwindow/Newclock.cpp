@@ -72,7 +72,7 @@ TMain::TMain(Application &app, QWidget *parent) : QWidget(parent), m_app(app)
     ClockAccessible::install();
     TextAccessible::install();
     MainWindowAccessible::install(TMain::staticMetaObject);
-    ReadableSelection::install();
+    ReadableSelection::mendApplication();
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setAccessibleName(QStringLiteral("Speed bar"));
@@ -358,9 +358,12 @@ void TMain::paintSpeedButtons()
 bool TMain::event(QEvent *event)
 {
     // The pictures' lines follow a new palette (a dark colour scheme chosen while the clock runs).
-    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) &&
-        SpeedButton[0])
-        paintSpeedButtons();
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange) {
+        // Selections in every window read on the desktop's new palette too.
+        ReadableSelection::mendApplication();
+        if (SpeedButton[0])
+            paintSpeedButtons();
+    }
     // The toolkit may make the window's X window anew (a flag changed before the first show): the new
     // one gets the toolkit's own decoration hints, so a hidden title bar is asked for again on it.
     if (event->type() == QEvent::WinIdChange && !SpeedBarShown) {
