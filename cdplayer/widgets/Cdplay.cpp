@@ -5,7 +5,7 @@
 #include "cdplayer/widgets/MediaControl.h"
 #include "cdplayer/widgets/PlayerControls.h"
 #include "cdplayer/widgets/Playl.h"
-#include "controls/widgets/DesignScale.h"
+#include "platform/qt/DesignScale.h"
 #include "controls/widgets/Ledgadgt.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"

@@ -5,7 +5,7 @@
 #include "cdplayer/widgets/DragListBox.h"
 #include "cdplayer/widgets/Editname.h"
 #include "cdplayer/widgets/PlayerControls.h"
-#include "controls/widgets/DesignScale.h"
+#include "platform/qt/DesignScale.h"
 #include "placement/widgets/Placemnt.h"
 #include "platform/ErrorSink.h"
 #include "platform/help/HelpContext.h"

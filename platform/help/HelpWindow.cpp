@@ -4,6 +4,7 @@
 
 #include "platform/help/HelpBrowser.h"
 #include "platform/qt/AccessibleRole.h"
+#include "platform/qt/DesignScale.h"
 #include "platform/qt/ToolWindowKeys.h"
 #include "platform/qt/WindowDecorations.h"
 
@@ -17,8 +18,6 @@
 #include <QScreen>
 #include <QToolButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -86,8 +85,7 @@ HelpWindow::HelpWindow()
     m_forward->setEnabled(false);
     // 560 × 480 at 96 dpi; where the fonts are set larger the window grows with them, so that the
     // buttons and the search field's hint still fit beside each other, but never past the screen.
-    const qreal scale = std::max(1.0, logicalDpiY() / 96.0);
-    QSize size(qRound(560 * scale), qRound(480 * scale));
+    QSize size = DesignScale(*this).size(560, 480);
     if (const QScreen *at = screen())
         size = size.boundedTo(at->availableGeometry().size());
     resize(size);

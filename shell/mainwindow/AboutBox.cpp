@@ -1,7 +1,7 @@
 // A small fixed dialog with the program's icon, name, version, licence and data folder.
 #include "shell/mainwindow/AboutBox.h"
 
-#include "controls/widgets/DesignScale.h"
+#include "platform/qt/DesignScale.h"
 #include "controls/widgets/ValueLabel.h"
 #include "platform/help/HelpContext.h"
 #include "platform/help/HelpTopics.h"

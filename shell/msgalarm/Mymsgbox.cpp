@@ -1,7 +1,7 @@
 // TMsgAlrm: the small window a message alarm opens; it repeats the alarm's sound until it is closed.
 #include "shell/msgalarm/Mymsgbox.h"
 
-#include "controls/widgets/DesignScale.h"
+#include "platform/qt/DesignScale.h"
 #include "platform/help/HelpContext.h"
 #include "platform/qt/AccessibleRole.h"
 

@@ -3,7 +3,7 @@
 // the description line and the one-second timer.
 #pragma once
 
-#include "controls/widgets/DesignScale.h"
+#include "platform/qt/DesignScale.h"
 #include "timers/widgets/BeatTimer.h"
 #include "timers/widgets/TimerDisplay.h"
 #include "timers/widgets/TimerPictures.h"
